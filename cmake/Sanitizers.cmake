@@ -1,0 +1,12 @@
+# NORVANE_SANITIZE=address,undefined  or  NORVANE_SANITIZE=thread
+if(NORVANE_SANITIZE)
+  string(REPLACE "," ";" _san_list "${NORVANE_SANITIZE}")
+  foreach(_san IN LISTS _san_list)
+    add_compile_options(-fsanitize=${_san})
+    add_link_options(-fsanitize=${_san})
+  endforeach()
+  add_compile_options(-fno-omit-frame-pointer -g)
+  if("undefined" IN_LIST _san_list)
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+endif()

@@ -1,0 +1,28 @@
+#pragma once
+// The commands of norvane-dspctl. Each returns the process exit code; usage errors are thrown
+// as UsageError before anything is opened.
+
+#include <string>
+#include <vector>
+
+#include "cli/Args.h"
+
+namespace norvane::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitNoAnswer = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitDevice = 3;
+
+struct GlobalOptions {
+    std::string device = "usb";
+    unsigned timeoutMs = 0;  // 0: the commands' own waits
+    std::string logFile;
+};
+
+int runCall(const GlobalOptions& opts, const std::vector<std::string>& args);
+int runEmulate(const GlobalOptions& opts, const std::vector<std::string>& args);
+int runRelay(const GlobalOptions& opts, const std::vector<std::string>& args);
+int runDevices(const GlobalOptions& opts, const std::vector<std::string>& args);
+
+}  // namespace norvane::cli

@@ -1,0 +1,109 @@
+// norvane-dspctl: the command-line twin of the desktop tool.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Log.h"
+#include "cli/Commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: norvane-dspctl [--device usb|virtual|tcp:HOST:PORT] [--timeout-ms N] [--log FILE]\n"
+    "                      COMMAND [ARG...]\n"
+    "\n"
+    "commands:\n"
+    "  call NAME [ARG...]   run one device command now and print every packet decoded\n"
+    "                       meanwhile as a JSON line ('call --help' lists the commands)\n"
+    "  emulate --listen [HOST:]PORT [--model N] [--version MAJOR.MINOR] [--loader]\n"
+    "          [--latency-ms N]\n"
+    "                       serve a virtual amplifier over TCP, one client at a time\n"
+    "  relay --listen [HOST:]PORT\n"
+    "                       serve the --device over TCP the same way\n"
+    "  devices              list the connected amplifiers (USB 0483:5750)\n"
+    "\n"
+    "options:\n"
+    "  --device D       usb (default), virtual (an in-process virtual amplifier) or\n"
+    "                   tcp:HOST:PORT (a device served by 'emulate' or 'relay')\n"
+    "  --timeout-ms N   cap every wait for an answer at N ms (default: the command's own\n"
+    "                   wait, 10 to 30 s)\n"
+    "  --log FILE       write the diagnostic log to FILE ('-' for standard error)\n"
+    "\n"
+    "Servers listen on loopback unless a host is given.\n"
+    "\n"
+    "exit codes:\n"
+    "  0  done (for call: the answer came)\n"
+    "  1  no answer from the device in time\n"
+    "  2  usage error\n"
+    "  3  the device could not be opened, or a server could not start\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace norvane::cli;
+    GlobalOptions opts;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    size_t i = 0;
+    try {
+        for (; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            auto value = [&]() -> const std::string& {
+                if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+                return args[++i];
+            };
+            if (a == "--device") {
+                opts.device = value();
+            } else if (a == "--timeout-ms") {
+                opts.timeoutMs =
+                    static_cast<unsigned>(parseInteger(value(), 1, 600000, "--timeout-ms"));
+            } else if (a == "--log") {
+                opts.logFile = value();
+            } else if (a == "-h" || a == "--help") {
+                std::fputs(kUsage, stdout);
+                return 0;
+            } else if (!a.empty() && a[0] == '-') {
+                throw UsageError("unknown option " + a);
+            } else {
+                break;
+            }
+        }
+        if (i >= args.size()) throw UsageError("no command given");
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "norvane-dspctl: %s\n\n%s", e.what(), kUsage);
+        return kExitUsage;
+    }
+
+    if (!opts.logFile.empty()) {
+        if (opts.logFile == "-") {
+            norvane::LogOpenStream(stderr);
+        } else if (!norvane::LogOpen(opts.logFile, false)) {
+            std::fprintf(stderr, "norvane-dspctl: cannot write the log file %s\n",
+                         opts.logFile.c_str());
+            return kExitDevice;
+        }
+    }
+
+    const std::string command = args[i];
+    const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
+    int rc = kExitUsage;
+    try {
+        if (command == "call") {
+            rc = runCall(opts, rest);
+        } else if (command == "emulate") {
+            rc = runEmulate(opts, rest);
+        } else if (command == "relay") {
+            rc = runRelay(opts, rest);
+        } else if (command == "devices") {
+            rc = runDevices(opts, rest);
+        } else {
+            throw UsageError("unknown command '" + command + "'");
+        }
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "norvane-dspctl: %s\n", e.what());
+        rc = kExitUsage;
+    }
+    norvane::LogClose();
+    return rc;
+}

@@ -1,0 +1,362 @@
+#include "device/DeviceLink.h"
+
+#include <chrono>
+#include <cwchar>
+
+#include "app/Log.h"
+
+namespace norvane {
+
+using namespace proto;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+long msSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// Pause between retries of a failed read, so that a device that keeps failing does not spin
+// the CPU for the whole time limit.
+constexpr unsigned kReadRetryPauseMs = 10;
+
+}  // namespace
+
+DeviceLink::DeviceLink(std::shared_ptr<HidBackend> backend) : mBackend(std::move(backend)) {
+    mWorker = std::thread([this] { McuCmdThread(); });
+}
+
+DeviceLink::~DeviceLink() {
+    // Ends any wait in progress at once, so the worker notices the stop without delay.
+    CloseHIDDevice(false);
+    {
+        std::lock_guard lock(mQueueMutex);
+        workerRunning = false;
+    }
+    mQueueCv.notify_all();
+    if (mWorker.joinable()) mWorker.join();
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening and closing
+
+int DeviceLink::OpenDevice() {
+    const int rc = mBackend->init();
+    if (rc != 0) return rc;
+
+    std::unique_ptr<HidDevice> dev = mBackend->openFirst(kVendorId, kProductId);
+    if (!dev) {
+        DebugLogA("unable to open device\n");
+        return 0;
+    }
+
+    struct StringRead {
+        HidString which;
+        const char* failure;
+        const wchar_t* format;
+    };
+    static const StringRead kStrings[] = {
+        {HidString::Manufacturer, "Unable to read manufacturer string\n",
+         L"Manufacturer String: %ls\n"},
+        {HidString::Product, "Unable to read product string\n", L"Product String: %ls\n"},
+        {HidString::SerialNumber, "Unable to read serial number string\n",
+         L"Serial Number String: (%d) %ls"},
+        {HidString::Indexed1, "Unable to read indexed string 1\n", L"Indexed String 1: %ls\n"},
+    };
+    int failures = 0;
+    for (const StringRead& s : kStrings) {
+        std::wstring text;
+        if (!dev->readString(s.which, text)) {
+            DebugLogA("%s", s.failure);
+            ++failures;
+            continue;
+        }
+        if (s.which == HidString::SerialNumber) {
+            DebugLog(s.format, text.empty() ? 0 : static_cast<int>(text[0]), text.c_str());
+        } else {
+            DebugLog(s.format, text.c_str());
+        }
+    }
+    if (failures >= 3) {
+        DebugLogA("read HID info error, unable open device correctly\n");
+        return 0;  // dev closes as it goes out of scope
+    }
+    dev->setNonBlocking(true);
+    std::lock_guard lock(mHandleMutex);
+    mHidHandle = std::shared_ptr<HidDevice>(std::move(dev));
+    return 0;
+}
+
+bool DeviceLink::IsDeviceOpen() const { return handle() != nullptr; }
+
+std::shared_ptr<HidDevice> DeviceLink::handle() const {
+    std::lock_guard lock(mHandleMutex);
+    return mHidHandle;
+}
+
+void DeviceLink::CloseHIDDevice(bool sayGoodbye) {
+    if (!IsDeviceOpen()) return;
+    if (sayGoodbye) PC_Connect(0);
+    std::shared_ptr<HidDevice> dev;
+    {
+        std::lock_guard lock(mHandleMutex);
+        dev = std::move(mHidHandle);
+        mHidHandle.reset();
+    }
+    if (!dev) return;
+    // A thread waiting on the device ends its read now; the device itself is closed when the
+    // last user lets go of it.
+    dev->cancel();
+    DebugLogA("CloseHIDDevice!\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+bool DeviceLink::SendCtrlCommand(uint8_t cmd, uint8_t subcmd, uint8_t optype,
+                                 const uint8_t* payload, uint8_t len) {
+    if (!IsDeviceOpen()) return false;
+    if (len > kMaxPayload) {
+        DebugLogA("SendCtrlCommand: payload of %d bytes does not fit a report\n", len);
+        return false;
+    }
+    std::lock_guard writing(mWriteMutex);
+    DebugLogA("SendCtrlCommand Cmd:0x%02x, subcmd:0x%02x, optype:0x%02x, len:0x%02x\n", cmd,
+              subcmd, optype, len);
+    const OutputReport report =
+        buildCommandReport(cmd, subcmd, optype, std::span<const uint8_t>(payload, len));
+    DebugLogA("begain to write data to devices:\n");
+    LogHexDump("", report.data(), report.size());
+    DebugLogA("set WRITE_ROPRT = TRUE\n");
+
+    std::shared_ptr<HidDevice> dev = handle();
+    if (!dev) {
+        DebugLogA("mHidHandle is NULL, can't send cmd\n");
+        return false;
+    }
+    const int id = static_cast<int>(reinterpret_cast<uintptr_t>(dev.get()) & 0x7FFFFFFF);
+    if (dev->write(report.data(), report.size()) < 0) {
+        DebugLogA("Write HidDeviceObject = %d errot = %s\n", id, dev->errorText().c_str());
+        return false;
+    }
+    DebugLogA("write data ok! HidDeviceObject = %d\n", id);
+    std::lock_guard lock(mObserverMutex);
+    if (mWriteObserver) mWriteObserver(report);
+    return true;
+}
+
+void DeviceLink::SetWriteObserver(WriteObserver observer) {
+    std::lock_guard lock(mObserverMutex);
+    mWriteObserver = std::move(observer);
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+int DeviceLink::ReadHIDData(uint8_t* buffer, unsigned timeoutMs) {
+    std::lock_guard exchange(mExchangeMutex);
+    return readReportLocked(buffer, timeoutMs);
+}
+
+int DeviceLink::readReportLocked(uint8_t* buffer, unsigned timeoutMs) {
+    const auto start = Clock::now();
+    DebugLogA("ReadHIDData timestart = %ld\n",
+              static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    start.time_since_epoch())
+                                    .count()));
+    int count = 0;
+    for (;;) {
+        std::shared_ptr<HidDevice> dev = handle();
+        if (!dev) {
+            DebugLogA("mHidHandle is NULL\n");
+            return 0;
+        }
+        const long elapsed = msSince(start);
+        const int remaining = elapsed >= static_cast<long>(timeoutMs)
+                                  ? 0
+                                  : static_cast<int>(timeoutMs - elapsed);
+        count = dev->read(buffer, kInputReportSize, remaining);
+        if (count >= 0) break;
+        // An error: try again while time is left and the device is still ours.
+        const long after = msSince(start);
+        if (after >= static_cast<long>(timeoutMs) || handle() != dev) break;
+        const unsigned pause =
+            std::min<unsigned>(kReadRetryPauseMs, timeoutMs - static_cast<unsigned>(after));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+    DebugLogA("ReadHIDData done timeend-timestart = %ld\n", msSince(start));
+    DebugLogA("ReadHIDData NumberOfBytesRead = %d\n", count);
+    if (count <= 0) return 0;
+
+    LogHexDump("read data: ", buffer, static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        mRing[mRingWrite] = buffer[i];
+        mRingWrite = (mRingWrite + 1) % mRing.size();
+    }
+    drainRing();
+    return 1;
+}
+
+void DeviceLink::drainRing() {
+    while (mRingRead != mRingWrite && IsDeviceOpen()) {
+        const uint8_t b = mRing[mRingRead];
+        mRingRead = (mRingRead + 1) % mRing.size();
+        if (mParser.step(b)) packet_process(mParser.length(), mParser.type(), mParser.body());
+    }
+}
+
+void DeviceLink::packet_process(uint8_t length, uint8_t type, std::span<const uint8_t> body) {
+    static const char* const kNames[] = {nullptr,       "CMD_DSP", "CMD_FLASH", "CMD_MCU",
+                                         "CMD_DSP_DWRITE", nullptr,   nullptr,     "CMD_KTV"};
+    (void)length;
+    if (type >= 8 || !kNames[type]) return;
+    DebugLogA("packet_process: packet_type(%s)\n", kNames[type]);
+    if (mAwaited.active && body.size() >= 1 && type == mAwaited.cmd &&
+        body[0] == mAwaited.sub) {
+        mAwaited.arrived = true;
+    }
+    if (type == CMD_DSP_DWRITE) return;
+    if (PacketDecoder* decoder = mDecoder.load()) decoder->decode(type, body);
+}
+
+void DeviceLink::SetDecoder(PacketDecoder* decoder) { mDecoder = decoder; }
+
+// ---------------------------------------------------------------------------------------
+// Exchanges and the sending rule
+
+unsigned DeviceLink::capWait(unsigned waitMs) const {
+    const unsigned cap = mWaitCapMs;
+    return cap != 0 && cap < waitMs ? cap : waitMs;
+}
+
+int DeviceLink::waitForAnswer(uint8_t cmd, uint8_t sub, unsigned waitMs) {
+    const auto start = Clock::now();
+    mAwaited = {true, cmd, sub, false};
+    int result = 0;
+    for (;;) {
+        const long elapsed = msSince(start);
+        if (elapsed >= static_cast<long>(waitMs)) break;
+        if (readReportLocked(readBuffer.data(), waitMs - static_cast<unsigned>(elapsed)) == 0) {
+            break;  // nothing came in time, or the device went away
+        }
+        if (mAwaited.arrived) {
+            result = 1;
+            break;
+        }
+    }
+    mAwaited = {};
+    return result;
+}
+
+int DeviceLink::exchange(uint8_t cmd, uint8_t sub, uint8_t op, std::span<const uint8_t> payload,
+                         unsigned waitMs) {
+    std::lock_guard lock(mExchangeMutex);
+    if (!SendCtrlCommand(cmd, sub, op, payload.data(), static_cast<uint8_t>(payload.size()))) {
+        return 0;  // nothing was written, so no answer can come
+    }
+    return waitForAnswer(cmd, sub, capWait(waitMs));
+}
+
+int DeviceLink::submit(uint8_t cmd, uint8_t sub, uint8_t op, std::vector<uint8_t> payload,
+                       bool immediately, unsigned waitMs) {
+    if (immediately) return exchange(cmd, sub, op, payload, waitMs);
+    if (!mQueueEnabled) return 0;  // disconnected or reading back: the edit is discarded
+    EnqueueCommand(PendingCommand{cmd, sub, op, std::move(payload)});
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------
+// Queue and worker
+
+void DeviceLink::EnableQueue() { mQueueEnabled = true; }
+void DeviceLink::DisableQueue() { mQueueEnabled = false; }
+
+void DeviceLink::EnqueueCommand(PendingCommand cmd) {
+    {
+        std::lock_guard lock(mQueueMutex);
+        mQueue.push_back(std::move(cmd));
+    }
+    mQueueCv.notify_one();
+}
+
+bool DeviceLink::WaitQueueIdle(unsigned timeoutMs) {
+    std::unique_lock lock(mQueueMutex);
+    return mQueueIdleCv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [this] { return mQueue.empty() && !mWorkerBusy; });
+}
+
+void DeviceLink::logPending(const PendingCommand& c) const {
+    if (!LogIsOpen()) return;
+    std::string line;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "get mcmd 0x%02x subcmd 0x%02x optype 0x%02x len 0x%02x ",
+                  c.cmd, c.subcmd, c.optype, static_cast<unsigned>(c.payload.size()));
+    line += buf;
+    for (size_t i = 0; i < c.payload.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "cmd_data[%zu](0x%02x) ", i, c.payload[i]);
+        line += buf;
+    }
+    DebugLogA("%s\n", line.c_str());
+}
+
+void DeviceLink::McuCmdThread() {
+    DebugLogA("McuCmdThread start\n");
+    for (;;) {
+        PendingCommand item;
+        {
+            std::unique_lock lock(mQueueMutex);
+            // Wakes on a new item; the periodic check keeps the documented 5 ms poll as a
+            // bound even if a notification were missed.
+            mQueueCv.wait_for(lock, std::chrono::milliseconds(5),
+                              [this] { return !mQueue.empty() || !workerRunning; });
+            if (!workerRunning) break;
+            if (mQueue.empty()) continue;
+            item = std::move(mQueue.front());
+            mQueue.pop_front();
+            mWorkerBusy = true;
+        }
+        logPending(item);
+        exchange(item.cmd, item.subcmd, item.optype, item.payload, kWaitDefaultMs);
+        {
+            std::lock_guard lock(mQueueMutex);
+            mWorkerBusy = false;
+        }
+        mQueueIdleCv.notify_all();
+    }
+    std::deque<PendingCommand> rest;
+    {
+        std::lock_guard lock(mQueueMutex);
+        rest.swap(mQueue);
+    }
+    for (const PendingCommand& c : rest) logPending(c);  // freed unsent
+    mQueueIdleCv.notify_all();
+    DebugLogA("McuCmdThread end\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows
+
+void DeviceLink::SetWindow(LinkWindow which, std::weak_ptr<MessageTarget> target) {
+    std::lock_guard lock(mWindowMutex);
+    switch (which) {
+        case LinkWindow::Main: mMainWindow = std::move(target); break;
+        case LinkWindow::Scene: mSceneWindow = std::move(target); break;
+        case LinkWindow::Memory: mMemoryWindow = std::move(target); break;
+    }
+}
+
+void DeviceLink::Post(LinkWindow which, WindowMessage msg) {
+    std::shared_ptr<MessageTarget> target;
+    {
+        std::lock_guard lock(mWindowMutex);
+        switch (which) {
+            case LinkWindow::Main: target = mMainWindow.lock(); break;
+            case LinkWindow::Scene: target = mSceneWindow.lock(); break;
+            case LinkWindow::Memory: target = mMemoryWindow.lock(); break;
+        }
+    }
+    if (target) target->post(std::move(msg));
+}
+
+}  // namespace norvane

@@ -1,0 +1,21 @@
+#pragma once
+// Picks a transport by its name: "usb", "virtual" or "tcp:HOST:PORT".
+
+#include <memory>
+#include <string>
+
+#include "device/transport/HidBackend.h"
+#include "emu/VirtualAmplifier.h"
+
+namespace norvane {
+
+struct BackendChoice {
+    std::shared_ptr<HidBackend> backend;
+    // Set for "virtual": the amplifier behind it, for knobs and inspection.
+    std::shared_ptr<emu::VirtualAmplifier> amplifier;
+};
+
+// Null backend with `error` set when the name is not one of the three forms.
+BackendChoice makeBackend(const std::string& spec, std::string& error);
+
+}  // namespace norvane

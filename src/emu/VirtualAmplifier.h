@@ -1,0 +1,139 @@
+#pragma once
+// The virtual amplifier: a device-side implementation of the whole command set, so that the
+// tool, its command-line twin and every test can run without hardware. It receives command
+// reports, applies them to its settings (AmpState) and answers as the amplifier does:
+// getters with OP_UPDATE, setters with OP_ACK ACK_READY, scene acknowledgements with the scene
+// number after the status, the handshake with model and version; PC_Connect is not answered.
+//
+// Knobs make the bad days reproducible: latency per report, dropped and corrupted answers,
+// split and merged reports, unsolicited reports, another model or version, loader mode, unplug.
+//
+// Thread-safety: every member may be called from any thread.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "device/protocol/Frame.h"
+#include "emu/AmpState.h"
+
+namespace norvane::emu {
+
+// One command as the amplifier received it.
+struct ReceivedCommand {
+    uint8_t cls = 0;
+    uint8_t sub = 0;
+    uint8_t op = 0;
+    std::vector<uint8_t> payload;
+    bool operator==(const ReceivedCommand&) const = default;
+};
+
+// One device-to-host packet.
+struct Packet {
+    uint8_t cls = 0;
+    uint8_t sub = 0;
+    uint8_t op = 0;
+    std::vector<uint8_t> data;
+};
+
+class VirtualAmplifier {
+public:
+    struct Identity {
+        int model = 77;
+        int masterVersion = 1;
+        int slaveVersion = 45;
+        bool loader = false;
+    };
+
+    VirtualAmplifier();
+    explicit VirtualAmplifier(Identity identity);
+
+    // --- The host side (used by the virtual transport) ------------------------------------
+    // Takes one output report: the report id then 64 bytes (a shorter report is zero-padded).
+    // Frames that are not well formed are ignored, as the device ignores them.
+    void receiveReport(std::span<const uint8_t> report);
+    // Waits up to `timeoutMs` for the next input report that is due. 64 on success, 0 on
+    // timeout, -1 when the device is unplugged or `generation` is no longer current (the
+    // device was unplugged since it was opened) or `cancelled` returns true.
+    int takeReport(uint8_t* out64, int timeoutMs, uint64_t generation,
+                   const std::function<bool()>& cancelled);
+    // Wakes every waiting takeReport so it can check its cancel condition.
+    void wakeReaders();
+    // The generation of the current plug-in; 0 while unplugged.
+    uint64_t generation() const;
+
+    // --- Knobs ----------------------------------------------------------------------------
+    void setLatency(std::chrono::milliseconds perReport);
+    void setIdentity(Identity identity);
+    Identity identity() const;
+    void setAnswerPcConnect(bool answer);
+    // The next `count` answers are not sent.
+    void dropNextAnswers(int count = 1);
+    // The next answer goes out with a wrong checksum.
+    void corruptNextAnswer();
+    // The next answer is split across two reports (cut after `firstPart` bytes).
+    void splitNextAnswer(int firstPart = 5);
+    // `packet` travels in the same report as the next answer, before it.
+    void sendWithNextAnswer(Packet packet);
+    // Sends `packet` now, in a report of its own.
+    void sendUnsolicited(Packet packet);
+    // The amplifier's own volume knob turned to `level` dB: reports the main volume.
+    void turnVolumeKnob(int level);
+    // The DSP status report (on_off 0: the DSP went off).
+    void reportDspStatus(uint8_t onOff);
+    void unplug();
+    void plug();
+    bool plugged() const;
+    // Called with true on plug-in and false on removal, from the thread that changed it.
+    void setPlugListener(std::function<void(bool)> listener);
+
+    // --- Inspection -----------------------------------------------------------------------
+    std::vector<ReceivedCommand> received() const;
+    void clearReceived();
+    AmpState state() const;
+    void setState(const AmpState& state);
+    // Runs `edit` on the settings under the amplifier's lock.
+    void editState(const std::function<void(AmpState&)>& edit);
+
+private:
+    void handle(const ReceivedCommand& cmd, std::vector<Packet>& answers);
+    void handleDsp(const ReceivedCommand& cmd, std::vector<Packet>& answers);
+    bool handleDspGet(const ReceivedCommand& cmd, std::vector<Packet>& answers);
+    bool handleDspSet(const ReceivedCommand& cmd);  // false: refused, nothing changed
+    void handleFlash(const ReceivedCommand& cmd, std::vector<Packet>& answers);
+    void handleMcu(const ReceivedCommand& cmd, std::vector<Packet>& answers);
+    // Packs packets into reports and queues them for delivery. Requires mMutex.
+    void deliver(std::vector<Packet> packets, bool asAnswers);
+    void queueReport(const std::vector<uint8_t>& bytes);
+
+    mutable std::mutex mMutex;
+    std::condition_variable mCv;
+    AmpState mState;
+    Identity mIdentity;
+    std::vector<ReceivedCommand> mReceived;
+
+    struct Due {
+        std::chrono::steady_clock::time_point at;
+        proto::InputReport report;
+    };
+    std::deque<Due> mInbox;
+    std::chrono::steady_clock::time_point mLastDue{};
+    std::chrono::milliseconds mLatency{0};
+
+    bool mAnswerPcConnect = false;
+    int mDropAnswers = 0;
+    bool mCorruptNext = false;
+    int mSplitNext = 0;
+    std::vector<Packet> mWithNextAnswer;
+
+    uint64_t mGeneration = 1;
+    uint64_t mNextGeneration = 2;
+    std::function<void(bool)> mPlugListener;
+};
+
+}  // namespace norvane::emu
