@@ -28,13 +28,13 @@ DeviceLink::DeviceLink(std::shared_ptr<HidBackend> backend) : mBackend(std::move
 }
 
 DeviceLink::~DeviceLink() {
-    // Ends any wait in progress at once, so the worker notices the stop without delay.
-    CloseHIDDevice(false);
     {
         std::lock_guard lock(mQueueMutex);
         workerRunning = false;
     }
     mQueueCv.notify_all();
+    // Ends a wait in progress at once; the worker then frees what is left in the queue.
+    CloseHIDDevice(false);
     if (mWorker.joinable()) mWorker.join();
 }
 
@@ -180,7 +180,7 @@ int DeviceLink::readReportLocked(uint8_t* buffer, unsigned timeoutMs) {
         if (count >= 0) break;
         // An error: try again while time is left and the device is still ours.
         const long after = msSince(start);
-        if (after >= static_cast<long>(timeoutMs) || handle() != dev) break;
+        if (after >= static_cast<long>(timeoutMs) || handle() != dev || dev->gone()) break;
         const unsigned pause =
             std::min<unsigned>(kReadRetryPauseMs, timeoutMs - static_cast<unsigned>(after));
         std::this_thread::sleep_for(std::chrono::milliseconds(pause));

@@ -65,10 +65,14 @@ void VirtualAmplifier::deliver(std::vector<Packet> packets, bool asAnswers) {
         }
     }
     if (asAnswers && mSplitNext > 0 && !reports.empty()) {
+        // Reports are always 64 bytes, so a packet that spans two of them fills the end of
+        // the first: zero padding, then the packet's first bytes up to the report boundary.
         std::vector<uint8_t>& first = reports.front();
         const size_t cut = std::min<size_t>(static_cast<size_t>(mSplitNext), first.size() - 1);
         std::vector<uint8_t> rest(first.begin() + static_cast<long>(cut), first.end());
-        first.resize(cut);
+        std::vector<uint8_t> head(kInputReportSize - cut, 0);
+        head.insert(head.end(), first.begin(), first.begin() + static_cast<long>(cut));
+        first = std::move(head);
         reports.insert(reports.begin() + 1, std::move(rest));
         mSplitNext = 0;
     }
@@ -182,6 +186,7 @@ void VirtualAmplifier::unplug() {
         if (mGeneration == 0) return;
         mGeneration = 0;
         mInbox.clear();
+        mLastDue = {};
         mCv.notify_all();
         listener = mPlugListener;
     }

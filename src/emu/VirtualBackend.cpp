@@ -54,6 +54,8 @@ public:
         mAmp->wakeReaders();
     }
 
+    bool gone() const override { return mCancelled || mAmp->generation() != mGeneration; }
+
     std::string errorText() override {
         std::lock_guard lock(mErrorMutex);
         return mError;

@@ -30,6 +30,9 @@ public:
     // Makes a read in progress, and every later one, end at once with -1. Used when the device
     // is closed while another thread waits on it.
     virtual void cancel() = 0;
+    // True once the device is known to be gone for good (cancelled, removed, connection
+    // closed): every later read and write fails, so a caller stops retrying.
+    virtual bool gone() const = 0;
     // The text of the last error.
     virtual std::string errorText() = 0;
 };

@@ -34,14 +34,14 @@ void RelayServer::run(const std::function<bool()>& stopRequested) {
         const int fd = ::accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
         if (mNotice) mNotice("client connected");
-        serveClient(fd);
+        serveClient(fd, stopRequested);
         net::closeSocket(fd);
         if (mNotice) mNotice("client disconnected");
         if (stopping(stopRequested)) break;
     }
 }
 
-void RelayServer::serveClient(int fd) {
+void RelayServer::serveClient(int fd, const std::function<bool()>& stopRequested) {
     if (mBackend->init() != 0) return;
     std::shared_ptr<HidDevice> dev = mBackend->openFirst(proto::kVendorId, proto::kProductId);
     if (!dev) {
@@ -53,7 +53,7 @@ void RelayServer::serveClient(int fd) {
     // Device to client.
     std::thread up([&] {
         uint8_t report[proto::kInputReportSize];
-        while (!done && !mStop) {
+        while (!done && !stopping(stopRequested)) {
             const int n = dev->read(report, sizeof report, kPollMs);
             if (n < 0) break;  // device removed
             if (n == 0) continue;
@@ -68,7 +68,7 @@ void RelayServer::serveClient(int fd) {
     ReportReader reader(fd);
     uint8_t report[1 + proto::kInputReportSize];
     report[0] = 0;  // report id
-    while (!done && !mStop) {
+    while (!done && !stopping(stopRequested)) {
         const int n = reader.read(report + 1, kPollMs);
         if (n < 0) break;
         if (n == 0) continue;

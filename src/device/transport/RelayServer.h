@@ -32,7 +32,7 @@ public:
     void setNotice(std::function<void(const std::string&)> notice) { mNotice = std::move(notice); }
 
 private:
-    void serveClient(int fd);
+    void serveClient(int fd, const std::function<bool()>& stopRequested);
     bool stopping(const std::function<bool()>& stopRequested) const;
 
     std::shared_ptr<HidBackend> mBackend;

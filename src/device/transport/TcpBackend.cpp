@@ -92,6 +92,8 @@ public:
         return mError;
     }
 
+    bool gone() const override { return mClosed || mCancelled; }
+
 private:
     void fail(const char* why) {
         mClosed = true;

@@ -67,6 +67,8 @@ public:
     }
 
     void cancel() override { mCancelled = true; }
+    // hidraw reports a removal only as a failing read; the hot-plug watcher closes the link.
+    bool gone() const override { return mCancelled; }
 
     std::string errorText() override {
         const wchar_t* e = hid_error(mDev);

@@ -1,0 +1,248 @@
+// DeviceLink's own behaviour: opening, the sending rule and the worker, waits, and the virtual
+// amplifier's fault knobs.
+#include <chrono>
+#include <thread>
+
+#include "device/protocol/Protocol.h"
+#include "support/VirtualLink.h"
+
+namespace norvane {
+namespace {
+
+using namespace proto;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using test::ScriptedBackend;
+
+long elapsedMs(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+TEST(DeviceLinkOpen, NeedsTwoOfTheFourStrings) {
+    struct Case {
+        bool fail[4];
+        bool opens;
+    };
+    const Case cases[] = {
+        {{false, false, false, false}, true},
+        {{true, true, false, false}, true},
+        {{true, true, true, false}, false},  // only the indexed string reads
+        {{true, true, true, true}, false},
+        {{false, false, false, true}, true},  // hidraw never reads the indexed string
+    };
+    for (const Case& c : cases) {
+        auto backend = std::make_shared<ScriptedBackend>();
+        std::copy(std::begin(c.fail), std::end(c.fail), backend->state->failStrings);
+        DeviceLink link(backend);
+        EXPECT_EQ(link.OpenDevice(), 0);
+        EXPECT_EQ(link.IsDeviceOpen(), c.opens);
+    }
+}
+
+TEST(DeviceLinkOpen, InitErrorIsReturnedAndNothingOpens) {
+    auto backend = std::make_shared<ScriptedBackend>();
+    backend->initResult = -1;
+    DeviceLink link(backend);
+    EXPECT_EQ(link.OpenDevice(), -1);
+    EXPECT_FALSE(link.IsDeviceOpen());
+}
+
+TEST(DeviceLinkRead, ReadErrorsAreRetriedWithoutSpinning) {
+    auto backend = std::make_shared<ScriptedBackend>();
+    backend->state->readErrors = true;
+    DeviceLink link(backend);
+    link.OpenDevice();
+    ASSERT_TRUE(link.IsDeviceOpen());
+    uint8_t buf[65];
+    const auto start = Clock::now();
+    EXPECT_EQ(link.ReadHIDData(buf, 300), 0);
+    EXPECT_GE(elapsedMs(start), 280);
+    // A pause between retries: a few dozen reads in 300 ms, not millions.
+    std::lock_guard lock(backend->state->mutex);
+    EXPECT_LE(backend->state->reads, 60);
+    EXPECT_GE(backend->state->reads, 2);
+}
+
+TEST(DeviceLinkRead, TimeoutIsNotRetried) {
+    auto backend = std::make_shared<ScriptedBackend>();
+    DeviceLink link(backend);
+    link.OpenDevice();
+    uint8_t buf[65];
+    const auto start = Clock::now();
+    EXPECT_EQ(link.ReadHIDData(buf, 150), 0);
+    EXPECT_GE(elapsedMs(start), 140);
+    std::lock_guard lock(backend->state->mutex);
+    EXPECT_EQ(backend->state->reads, 1);
+}
+
+TEST(DeviceLinkRead, ClosedLinkNeitherReadsNorWrites) {
+    auto backend = std::make_shared<ScriptedBackend>();
+    DeviceLink link(backend);
+    uint8_t buf[65];
+    EXPECT_EQ(link.ReadHIDData(buf, 1000), 0);
+    EXPECT_FALSE(link.SendCtrlCommand(1, 2, OP_GET, nullptr, 0));
+    EXPECT_EQ(link.Get_Main_Volume(), 0);
+}
+
+class Link : public test::VirtualLinkTest {};
+
+TEST_F(Link, DeferredCommandsAreSentInOrderOnlyWhileTheQueueIsEnabled) {
+    const uint8_t on[] = {1}, off[] = {0};
+    EXPECT_EQ(link->Mute_Ch_Ctrl(0, 0, 0, 0, on, false), 0);  // queue disabled: dropped
+    link->EnableQueue();
+    EXPECT_EQ(link->Mute_Ch_Ctrl(0, 0, 1, 1, on, false), 1);
+    EXPECT_EQ(link->Phase_Ctrl(0, 0, 2, 2, on, false), 1);
+    EXPECT_EQ(link->Mute_Ch_Ctrl(0, 0, 1, 1, off, false), 1);
+    ASSERT_TRUE(link->WaitQueueIdle(5000));
+    const auto got = amp->received();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], (emu::ReceivedCommand{1, 0x09, OP_SET, {0, 0, 1, 1, 1}}));
+    EXPECT_EQ(got[1], (emu::ReceivedCommand{1, 0x0A, OP_SET, {0, 0, 2, 2, 1}}));
+    EXPECT_EQ(got[2], (emu::ReceivedCommand{1, 0x09, OP_SET, {0, 0, 1, 1, 0}}));
+    EXPECT_EQ(amp->state().scenes[0].ch[1].mute, 0);
+    EXPECT_EQ(amp->state().scenes[0].ch[2].phase, 1);
+}
+
+TEST_F(Link, DeferredEditWhileDisconnectedIsNeverSent) {
+    link->CloseHIDDevice(true);  // the goodbye is the last thing the amplifier hears
+    const uint8_t on[] = {1};
+    EXPECT_EQ(link->Mute_Ch_Ctrl(0, 0, 0, 0, on, false), 0);
+    link->OpenDevice();
+    link->EnableQueue();
+    ASSERT_TRUE(link->WaitQueueIdle(2000));
+    const auto got = amp->received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (emu::ReceivedCommand{3, 0x1F, OP_SET, {0}}));
+}
+
+TEST_F(Link, StoppingTheWorkerFreesQueuedCommandsUnsent) {
+    amp->setLatency(100ms);
+    link->EnableQueue();
+    const uint8_t on[] = {1};
+    for (int i = 0; i < 20; ++i) link->Mute_Ch_Ctrl(0, 0, 0, 0, on, false);
+    std::this_thread::sleep_for(30ms);
+    const auto start = Clock::now();
+    link.reset();
+    EXPECT_LT(elapsedMs(start), 1000);  // the wait in progress ends with the close
+    EXPECT_LE(amp->received().size(), 2u);
+}
+
+TEST_F(Link, ImmediateSendersAndTheWorkerNeverShareAnExchange) {
+    amp->setLatency(1ms);
+    link->EnableQueue();
+    const uint8_t on[] = {1};
+    std::thread editor([&] {
+        for (int i = 0; i < 30; ++i) link->Mute_Ch_Ctrl(0, 0, i % 6, i % 6, on, false);
+    });
+    int answered = 0;
+    for (int i = 0; i < 30; ++i) answered += link->Get_Main_Volume();
+    editor.join();
+    ASSERT_TRUE(link->WaitQueueIdle(5000));
+    EXPECT_EQ(answered, 30);
+    EXPECT_EQ(amp->received().size(), 60u);
+}
+
+TEST_F(Link, WaitEndsOnTheAnswerNotOnAnEarlierUnsolicitedReport) {
+    amp->setLatency(20ms);
+    amp->turnVolumeKnob(-10);  // arrives while the next command waits
+    EXPECT_EQ(link->Get_Delay(0, 0, 0, 5), 1);
+    const auto got = decoder.entries();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].body, (std::vector<uint8_t>{0x02, OP_UPDATE, 0xF6}));
+    EXPECT_EQ(got[1].body[0], 0x07);
+}
+
+TEST_F(Link, DroppedAnswerTimesOutAndTheLinkCarriesOn) {
+    link->SetWaitCap(200);
+    amp->dropNextAnswers(1);
+    const auto start = Clock::now();
+    EXPECT_EQ(link->Get_Source(), 0);
+    EXPECT_GE(elapsedMs(start), 190);
+    EXPECT_EQ(link->Get_Source(), 1);
+    ASSERT_EQ(decoder.entries().size(), 1u);
+}
+
+TEST_F(Link, CorruptedAnswerProducesNothingAndTheNextDecodes) {
+    link->SetWaitCap(200);
+    amp->corruptNextAnswer();
+    EXPECT_EQ(link->Get_Source(), 0);
+    EXPECT_TRUE(decoder.entries().empty());
+    EXPECT_EQ(link->Get_Mute(), 1);
+    const auto got = decoder.entries();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].body[0], 0x04);
+}
+
+TEST_F(Link, SplitAndMergedReportsDecodeInOrder) {
+    amp->splitNextAnswer(6);
+    EXPECT_EQ(link->Get_Filter(0, 0, 0, 3), 1);
+    ASSERT_EQ(decoder.entries().size(), 1u);
+    EXPECT_EQ(decoder.entries()[0].body.size(), 2u + 4 + 32);
+
+    decoder.clear();
+    amp->sendWithNextAnswer({CMD_DSP, dsp::MAIN_VOLUME, OP_UPDATE, {0xF0}});
+    amp->sendWithNextAnswer({CMD_FLASH, flash::SCENE_ID, OP_UPDATE, {3}});
+    EXPECT_EQ(link->Get_Amp_Mute(), 1);
+    const auto got = decoder.entries();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].body[0], dsp::MAIN_VOLUME);
+    EXPECT_EQ(got[1].cls, CMD_FLASH);
+    EXPECT_EQ(got[2].body[0], dsp::AMP_MUTE);
+}
+
+TEST_F(Link, UnplugEndsAWaitAndTheLinkReadsNoMore) {
+    amp->setLatency(2000ms);
+    std::thread unplugger([&] {
+        std::this_thread::sleep_for(50ms);
+        amp->unplug();
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(link->Get_Source(), 0);
+    EXPECT_LT(elapsedMs(start), 1000);
+    unplugger.join();
+    link->CloseHIDDevice(false);
+    EXPECT_EQ(link->OpenDevice(), 0);
+    EXPECT_FALSE(link->IsDeviceOpen());
+    amp->plug();
+    amp->setLatency(0ms);
+    link->OpenDevice();
+    EXPECT_EQ(link->Get_Source(), 1);
+}
+
+TEST_F(Link, CloseDuringAWaitEndsItPromptly) {
+    amp->setLatency(3000ms);
+    std::thread closer([&] {
+        std::this_thread::sleep_for(50ms);
+        link->CloseHIDDevice(true);
+    });
+    const auto start = Clock::now();
+    EXPECT_EQ(link->Get_Source(), 0);
+    EXPECT_LT(elapsedMs(start), 1000);
+    closer.join();
+    EXPECT_EQ(amp->received().back(), (emu::ReceivedCommand{3, 0x1F, OP_SET, {0}}));
+}
+
+TEST_F(Link, LoaderAnswersOnlyTheHandshake) {
+    amp->setIdentity({77, 1, 45, true});
+    link->SetWaitCap(200);
+    EXPECT_EQ(link->Hand_Connect(), 1);
+    EXPECT_EQ(decoder.entries().back().body, (std::vector<uint8_t>{0x08, OP_UPDATE, 0xF0, 0, 0, 0}));
+    EXPECT_EQ(link->Get_Source(), 0);
+}
+
+TEST_F(Link, OtherModelAndVersionAreReported) {
+    amp->setIdentity({76, 1, 44, false});
+    EXPECT_EQ(link->Hand_Connect(), 1);
+    EXPECT_EQ(decoder.entries().back().body, (std::vector<uint8_t>{0x08, OP_UPDATE, 1, 76, 1, 44}));
+}
+
+TEST_F(Link, DspStatusReportArrivesUnasked) {
+    amp->reportDspStatus(0);
+    uint8_t buf[65];
+    EXPECT_EQ(link->ReadHIDData(buf, 1000), 1);
+    EXPECT_EQ(decoder.entries().back().body, (std::vector<uint8_t>{0x46, OP_UPDATE, 0}));
+}
+
+}  // namespace
+}  // namespace norvane
