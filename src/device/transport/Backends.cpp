@@ -7,23 +7,23 @@
 
 namespace norvane {
 
-BackendChoice makeBackend(const std::string& spec, std::string& error) {
+BackendChoice makeBackend(const std::string& name, std::string& error) {
     BackendChoice choice;
-    if (spec == "usb") {
+    if (name == "usb") {
         choice.backend = std::make_shared<UsbBackend>();
-    } else if (spec == "virtual") {
+    } else if (name == "virtual") {
         choice.amplifier = std::make_shared<emu::VirtualAmplifier>();
         choice.backend = std::make_shared<emu::VirtualBackend>(choice.amplifier);
-    } else if (spec.rfind("tcp:", 0) == 0) {
+    } else if (name.rfind("tcp:", 0) == 0) {
         std::string host;
         uint16_t port = 0;
-        if (!net::parseHostPort(spec.substr(4), host, port) || port == 0) {
-            error = "bad device '" + spec + "': expected tcp:HOST:PORT";
+        if (!net::parseHostPort(name.substr(4), host, port) || port == 0) {
+            error = "bad device '" + name + "': expected tcp:HOST:PORT";
             return choice;
         }
         choice.backend = std::make_shared<TcpBackend>(host, port);
     } else {
-        error = "unknown device '" + spec + "': expected usb, virtual or tcp:HOST:PORT";
+        error = "unknown device '" + name + "': expected usb, virtual or tcp:HOST:PORT";
     }
     return choice;
 }

@@ -16,6 +16,6 @@ struct BackendChoice {
 };
 
 // Null backend with `error` set when the name is not one of the three forms.
-BackendChoice makeBackend(const std::string& spec, std::string& error);
+BackendChoice makeBackend(const std::string& name, std::string& error);
 
 }  // namespace norvane

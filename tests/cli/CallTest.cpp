@@ -1,0 +1,115 @@
+// norvane-dspctl as a user runs it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "cli/CallCatalog.h"
+#include "support/ChildProcess.h"
+
+namespace norvane {
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+};
+
+// Runs the tool with `args` through the shell (arguments are fixed test strings).
+ToolRun dspctl(const std::string& args) {
+    const std::string cmd = test::dspctlPath() + " " + args + " 2>/dev/null";
+    ToolRun r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+TEST(CallCommand, WritesTheDocumentedPayloads) {
+    struct Case {
+        const char* args;
+        const char* sentPayload;
+    };
+    const Case cases[] = {
+        {"EQ_Ctrl 0 0 1 5 1000 2.5 -3.5", "[0,0,1,5,3,232,2,5,14,5]"},
+        {"Delay_Ctrl 0 0 0 1 2.5 15", "[0,0,0,1,2,1,244,15,0,0]"},
+        {"Get_MemData 0x1234", "[52,18,0,0,0,0,0,0]"},
+        {"Main_Volume_Ctrl 20.7", "[20]"},
+        {"Trim_Ctrl 0 0 0 1 0 -3.2", "[0,0,0,1,0,253]"},
+        {"SetSceneName 1 Night", "[1,16,78,105,103,104,116,0,0,0,0,0,0,0,0,0,0,0]"},
+        {"CH_Link_Ctrl 0 1 1 0 1", "[0,1,1,0,1]"},
+        {"Mute_Ch_Ctrl 0 0 3 2", "[0,0,3,2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun r = dspctl(std::string("--device virtual call ") + c.args);
+        EXPECT_EQ(r.exitCode, 0);
+        const std::string sent = firstLine(r.out);
+        EXPECT_NE(sent.find(std::string("\"payload\":") + c.sentPayload), std::string::npos) << sent;
+    }
+}
+
+TEST(CallCommand, PrintsEveryDecodedPacketAsJson) {
+    const ToolRun r = dspctl("--device virtual call Hand_Connect");
+    ASSERT_EQ(r.exitCode, 0);
+    const std::string answer = r.out.substr(r.out.find('\n') + 1);
+    EXPECT_EQ(firstLine(answer),
+              "{\"class\":3,\"class_name\":\"CMD_MCU\",\"subcommand\":8,\"op\":221,"
+              "\"op_name\":\"OP_UPDATE\",\"data\":[1,77,1,45]}");
+}
+
+TEST(CallCommand, ExitCodes) {
+    struct Case {
+        const char* args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"--device virtual call Get_Source", 0},
+        {"--device virtual call PC_Connect 1", 0},
+        {"--device virtual call Bogus_Ctrl", 2},
+        {"--device virtual call EQ_Ctrl 0 0 1 5 1000 2.5", 2},          // missing gain
+        {"--device virtual call Get_Source 1", 2},                      // extra argument
+        {"--device virtual call Mute_Ctrl 256", 2},                     // does not fit a byte
+        {"--device virtual call EQ_Ctrl 0 0 1 5 1000 abc -3", 2},       // not a number
+        {"--device virtual call Delay_Ctrl 0 0 0 2 1 2", 2},            // one value short
+        {"--device virtual call SetSceneName 1 ABCDEFGHIJKLMNOPQ", 2},  // 17 bytes
+        {"--device virtual call Main_Volume_Ctrl nan", 2},
+        {"--device nowhere call Get_Source", 2},
+        {"--device tcp:127.0.0.1:1 call Get_Source", 3},  // nothing listens on port 1
+        {"frobnicate", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(dspctl(c.args).exitCode, c.exitCode);
+    }
+}
+
+TEST(CallCommand, HelpListsEveryBuilder) {
+    const ToolRun r = dspctl("call --help");
+    ASSERT_EQ(r.exitCode, 0);
+    for (const cli::CallEntry& e : cli::callCatalog()) {
+        EXPECT_NE(r.out.find(std::string("  ") + e.name + " "), std::string::npos) << e.name;
+    }
+}
+
+TEST(CallCommand, NoAnswerOverTheRelayExitsOne) {
+    // A loader answers only the handshake, so a getter gets no answer.
+    test::ChildProcess emulator(
+        {test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0", "--loader"});
+    const std::string line = emulator.readLine(10000);
+    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
+    const std::string device = "tcp:" + line.substr(std::string("listening on ").size());
+    EXPECT_EQ(dspctl("--device " + device + " --timeout-ms 300 call Get_Source").exitCode, 1);
+    const ToolRun r = dspctl("--device " + device + " call Hand_Connect");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("\"data\":[240,0,0,0]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace norvane
