@@ -23,6 +23,7 @@ struct GlobalOptions {
 int runCall(const GlobalOptions& opts, const std::vector<std::string>& args);
 int runEmulate(const GlobalOptions& opts, const std::vector<std::string>& args);
 int runRelay(const GlobalOptions& opts, const std::vector<std::string>& args);
+int runCurve(const GlobalOptions& opts, const std::vector<std::string>& args);
 int runDevices(const GlobalOptions& opts, const std::vector<std::string>& args);
 
 }  // namespace norvane::cli

@@ -23,6 +23,8 @@ const char kUsage[] =
     "  relay --listen [HOST:]PORT\n"
     "                       serve the --device over TCP the same way\n"
     "  devices              list the connected amplifiers (USB 0483:5750)\n"
+    "  curve FILE           print the response curve of one channel (a JSON channel object\n"
+    "                       as in profile files) as 512 lines 'Hz dB 0'\n"
     "\n"
     "options:\n"
     "  --device D       usb (default), virtual (an in-process virtual amplifier) or\n"
@@ -95,6 +97,8 @@ int main(int argc, char** argv) {
             rc = runEmulate(opts, rest);
         } else if (command == "relay") {
             rc = runRelay(opts, rest);
+        } else if (command == "curve") {
+            rc = runCurve(opts, rest);
         } else if (command == "devices") {
             rc = runDevices(opts, rest);
         } else {
