@@ -33,9 +33,7 @@ struct BiquadPower {
     PowerTerms den;
 
     // |H|² at the point (φ, σ).
-    double power(double phi, double sigma) const {
-        return num.at(phi, sigma) / den.at(phi, sigma);
-    }
+    double power(double phi, double sigma) const { return num.at(phi, sigma) / den.at(phi, sigma); }
 };
 
 PowerTerms powerTerms(double c0, double c1, double c2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #include "dsp/BiquadPower.h"
@@ -31,26 +32,21 @@ bool ComputeChannelCurve(const ChannelCurveInput& channel, bool eqBypassed, int 
     const size_t n = static_cast<size_t>(count);
 
     // The standard grid is built once; another count gets its own.
-    std::span<const double> freqs;
-    std::span<const double> phi;
-    std::span<const double> sigma;
-    CurveGrid own;
-    if (count == kCurvePoints) {
-        const CurveGrid& grid = standardCurveGrid();
-        freqs = grid.freqs;
-        phi = grid.phi;
-        sigma = grid.sigma;
-    } else {
-        BuildLogGrid(kCurveSampleRate, std::span<double>(own.freqs.data(), n));
+    std::optional<CurveGrid> own;
+    const CurveGrid* grid = &standardCurveGrid();
+    if (count != kCurvePoints) {
+        own.emplace();
+        BuildLogGrid(kCurveSampleRate, std::span<double>(own->freqs.data(), n));
         for (size_t k = 0; k < n; ++k) {
-            const PointTerms t = pointTerms(own.freqs[k], kCurveSampleRate);
-            own.phi[k] = t.phi;
-            own.sigma[k] = t.sigma;
+            const PointTerms t = pointTerms(own->freqs[k], kCurveSampleRate);
+            own->phi[k] = t.phi;
+            own->sigma[k] = t.sigma;
         }
-        freqs = std::span<const double>(own.freqs.data(), n);
-        phi = std::span<const double>(own.phi.data(), n);
-        sigma = std::span<const double>(own.sigma.data(), n);
+        grid = &*own;
     }
+    const std::span<const double> freqs(grid->freqs.data(), n);
+    const std::span<const double> phi(grid->phi.data(), n);
+    const std::span<const double> sigma(grid->sigma.data(), n);
 
     PowerCascade cascade(phi, sigma);
     addCrossover(cascade, CrossoverKind::HighPass, channel.hp);

@@ -24,8 +24,7 @@ constexpr double kBesselNorm[kMaxOrder + 1] = {0.0,          1.0,          0.577
                                                0.4030076571, 0.3086066999, 0.2496411504,
                                                0.2093977333, 0.1802208568, 0.1581178777};
 // Bessel first-order pole factor by the index of the section that holds it.
-constexpr double kBesselPole[kCrossoverSections] = {1.0, 2.3221853546, 3.6467385953,
-                                                    4.9717868586};
+constexpr double kBesselPole[kCrossoverSections] = {1.0, 2.3221853546, 3.6467385953, 4.9717868586};
 // Bessel damping and section frequency factor by order and second-order section.
 constexpr double kBesselDamping[kMaxOrder + 1][kCrossoverSections] = {
     {},
@@ -63,7 +62,9 @@ constexpr double kLinkwitzDamping[kMaxOrder + 1][kCrossoverSections] = {
 };
 
 // NaN goes to the lower limit.
-double clampOmega(double w) { return w > kMinOmega ? (w < kMaxOmega ? w : kMaxOmega) : kMinOmega; }
+double clampOmega(double w) {
+    return w > kMinOmega ? (w < kMaxOmega ? w : kMaxOmega) : kMinOmega;
+}
 
 int designOrder(int order, int type) {
     int64_t n = order;

@@ -3,6 +3,8 @@
 // its filter designs, not measurements of the device, so the sampling rate is a constant and
 // does not follow the amplifier.
 
+#include <numbers>
+
 namespace norvane::dsp {
 
 // Sampling rate of every filter design and of the curve grid, in Hz.
@@ -18,7 +20,7 @@ inline constexpr int kMaxCurveBands = 31;
 inline constexpr double kFloorPower = 1e-8;
 inline constexpr double kFloorDb = -400.0;
 
-inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kPi = std::numbers::pi;
 inline constexpr double kTwoPi = 2.0 * kPi;
 
 }  // namespace norvane::dsp

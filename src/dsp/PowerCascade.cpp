@@ -39,7 +39,9 @@ struct Quadratic {
 
 private:
     double extreme(bool greatest) const {
-        auto better = [greatest](double a, double b) { return greatest ? std::max(a, b) : std::min(a, b); };
+        auto better = [greatest](double a, double b) {
+            return greatest ? std::max(a, b) : std::min(a, b);
+        };
         double v = better(at(0.0), at(4.0));
         if (q2 != 0.0) {
             const double vertex = -q1 / (2.0 * q2);
@@ -54,8 +56,7 @@ bool multipliable(const BiquadPower& s) {
     const Quadratic den(s.den);
     // Written so that NaN fails.
     return den.min() - den.slack() >= kMinDenominator &&
-           den.max() + den.slack() <= kMaxDenominator &&
-           num.max() + num.slack() <= kMaxNumerator;
+           den.max() + den.slack() <= kMaxDenominator && num.max() + num.slack() <= kMaxNumerator;
 }
 
 // True when |H|² > 10·kFloorPower at every frequency, that is when |N|² - 10·kFloorPower·|D|²
@@ -83,8 +84,12 @@ Vec load(const double* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-void store(double* p, Vec v) { std::memcpy(p, &v, sizeof v); }
-Vec splat(double x) { return Vec{x, x}; }
+void store(double* p, Vec v) {
+    std::memcpy(p, &v, sizeof v);
+}
+Vec splat(double x) {
+    return Vec{x, x};
+}
 Vec select(Mask m, Vec a, Vec b) {
     return reinterpret_cast<Vec>((reinterpret_cast<Mask>(a) & m) |
                                  (reinterpret_cast<Mask>(b) & ~m));

@@ -26,7 +26,8 @@ bool EvaluateSectionsDb(std::span<const double> num, std::span<const double> den
                         int sectionCount, double sampleRate, std::span<const double> freqs,
                         std::span<double> outDb, std::span<double> outPhase) {
     if (order < 0 || sectionCount < 0) return false;
-    const uint64_t needed = (static_cast<uint64_t>(order) + 1) * static_cast<uint64_t>(sectionCount);
+    const uint64_t needed =
+        (static_cast<uint64_t>(order) + 1) * static_cast<uint64_t>(sectionCount);
     if (num.size() < needed || den.size() < needed) return false;
     if (outDb.size() < freqs.size()) return false;
     if (!outPhase.empty() && outPhase.size() < freqs.size()) return false;
