@@ -73,7 +73,17 @@ std::string formatNarrow(const char* format, va_list args) {
         std::vsnprintf(buf.data(), buf.size(), format, args);
     }
     std::string s(buf.data());
-    if (static_cast<size_t>(n) >= kMaxMessage) s += "...(cut)\n";
+    if (static_cast<size_t>(n) >= kMaxMessage) {
+        // Cut at a character boundary so that the file stays valid UTF-8.
+        size_t lead = s.size();
+        while (lead > 0 && (static_cast<unsigned char>(s[lead - 1]) & 0xC0) == 0x80) --lead;
+        if (lead > 0) {
+            const auto b = static_cast<unsigned char>(s[lead - 1]);
+            const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            if (s.size() - (lead - 1) < need) s.resize(lead - 1);
+        }
+        s += "...(cut)\n";
+    }
     return s;
 }
 

@@ -13,6 +13,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitNoAnswer = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitDevice = 3;
+constexpr int kExitOtherModel = 4;
+constexpr int kExitLoader = 5;
+constexpr int kExitFile = 6;
 
 struct GlobalOptions {
     std::string device = "usb";
@@ -23,6 +26,11 @@ struct GlobalOptions {
 int runCall(const GlobalOptions& opts, const std::vector<std::string>& args);
 int runEmulate(const GlobalOptions& opts, const std::vector<std::string>& args);
 int runRelay(const GlobalOptions& opts, const std::vector<std::string>& args);
+int runSync(const GlobalOptions& opts, const std::vector<std::string>& args);
+int runDump(const GlobalOptions& opts, const std::vector<std::string>& args);
+int runDumpWhole(const GlobalOptions& opts, const std::vector<std::string>& args);
+int runLoad(const GlobalOptions& opts, const std::vector<std::string>& args);
+int runLoadWhole(const GlobalOptions& opts, const std::vector<std::string>& args);
 int runCurve(const GlobalOptions& opts, const std::vector<std::string>& args);
 int runDevices(const GlobalOptions& opts, const std::vector<std::string>& args);
 

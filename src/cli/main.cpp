@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "app/Log.h"
+#include "app/TextCatalog.h"
 #include "cli/Commands.h"
+
+extern const char kEnglishTexts[];
 
 namespace {
 
@@ -22,6 +25,13 @@ const char kUsage[] =
     "                       serve a virtual amplifier over TCP, one client at a time\n"
     "  relay --listen [HOST:]PORT\n"
     "                       serve the --device over TCP the same way\n"
+    "  sync [--json]        connect, read the device back and print its settings\n"
+    "  dump FILE.spf        connect, read back, write the live settings as a scene profile\n"
+    "  dump-whole FILE.wpf  connect, read back and read the ten stored scenes, write a\n"
+    "                       whole config profile\n"
+    "  load FILE.spf        connect, read back, send the scene profile as the live settings\n"
+    "  load-whole FILE.wpf  connect, read back, store the ten scenes and names of a whole\n"
+    "                       config profile in the device, then send its live settings\n"
     "  devices              list the connected amplifiers (USB 0483:5750)\n"
     "  curve FILE           print the response curve of one channel (a JSON channel object\n"
     "                       as in profile files) as 512 lines 'Hz dB 0'\n"
@@ -39,7 +49,10 @@ const char kUsage[] =
     "  0  done (for call: the answer came)\n"
     "  1  no answer from the device in time\n"
     "  2  usage error\n"
-    "  3  the device could not be opened, or a server could not start\n";
+    "  3  the device could not be opened, or a server could not start\n"
+    "  4  the device is another model\n"
+    "  5  the device runs its loader (its firmware must be updated)\n"
+    "  6  a profile file could not be read or written\n";
 
 }  // namespace
 
@@ -87,6 +100,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Messages are the English texts of their keys; with no texts, the keys themselves.
+    if (kEnglishTexts[0] != '\0') norvane::TextCatalog::Global().AddLanguage(kEnglishTexts, "en");
+
     const std::string command = args[i];
     const std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
     int rc = kExitUsage;
@@ -97,6 +113,16 @@ int main(int argc, char** argv) {
             rc = runEmulate(opts, rest);
         } else if (command == "relay") {
             rc = runRelay(opts, rest);
+        } else if (command == "sync") {
+            rc = runSync(opts, rest);
+        } else if (command == "dump") {
+            rc = runDump(opts, rest);
+        } else if (command == "dump-whole") {
+            rc = runDumpWhole(opts, rest);
+        } else if (command == "load") {
+            rc = runLoad(opts, rest);
+        } else if (command == "load-whole") {
+            rc = runLoadWhole(opts, rest);
         } else if (command == "curve") {
             rc = runCurve(opts, rest);
         } else if (command == "devices") {

@@ -369,7 +369,10 @@ void VirtualAmplifier::handleFlash(const ReceivedCommand& cmd, std::vector<Packe
     switch (cmd.sub) {
         case flash::SAVE_SCENE:
             if (stored) {
-                mState.scenes[sceneNo] = mState.scenes[0];
+                // Byte 1 set: the scene's own settings were just written with its scene
+                // number (a whole profile being stored) and are kept; otherwise the live
+                // settings are saved into it.
+                if (in.at(1) == 0) mState.scenes[sceneNo] = mState.scenes[0];
                 mState.validMask |= static_cast<uint16_t>(1u << (sceneNo - 1));
                 mState.currentScene = sceneNo;
             }

@@ -75,10 +75,11 @@ private:
     std::string mBuffer;
 };
 
-// The command-line tool built with the tests (its path comes from the test environment).
+// The command-line tool built with the tests; NORVANE_DSPCTL in the environment overrides it
+// (sanitizer builds that test another build's tool).
 inline std::string dspctlPath() {
     const char* p = std::getenv("NORVANE_DSPCTL");
-    return p ? p : "norvane-dspctl";
+    return p ? p : NORVANE_DSPCTL_PATH;
 }
 
 }  // namespace norvane::test

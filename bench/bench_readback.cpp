@@ -1,0 +1,71 @@
+// The read-back of a connection against the virtual amplifier with 1 ms latency per report,
+// compared with the sum of its exchanges' round trips: what the read-back adds on top of
+// talking to the device (waiting for events, applying them, computing the curves).
+//
+//   bench_readback --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Counters: exchanges (commands answered), round_trip_ms (median single exchange),
+// ratio = read-back time / (exchanges x round trip).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "control/MessagePump.h"
+#include "device/protocol/Protocol.h"
+#include "emu/VirtualBackend.h"
+
+namespace {
+
+using namespace norvane;
+using Clock = std::chrono::steady_clock;
+
+class QuietView : public ControlView {
+public:
+    void showMessage(const std::string&) override {}
+};
+
+double medianRoundTripMs(DeviceLink& link) {
+    std::vector<double> samples;
+    for (int i = 0; i < 40; ++i) {
+        const auto start = Clock::now();
+        link.Get_Source();
+        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
+void BM_ReadBack(benchmark::State& state) {
+    const auto latency = std::chrono::milliseconds(state.range(0));
+    double ratio = 0, roundTrip = 0, exchanges = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto amp = std::make_shared<emu::VirtualAmplifier>();
+        amp->setLatency(latency);
+        QuietView view;
+        EqualizerManager manager(std::make_shared<emu::VirtualBackend>(amp), view);
+        MessagePump pump(manager);
+        state.ResumeTiming();
+
+        const auto start = Clock::now();
+        ConnectAndSync(manager, pump, std::chrono::minutes(2));
+        const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+
+        state.PauseTiming();
+        // Every command but the unanswered PC_Connect is one exchange.
+        exchanges = 0;
+        for (const auto& c : amp->received()) exchanges += c.sub != proto::mcu::PC_CONNECT || c.cls != proto::CMD_MCU;
+        roundTrip = medianRoundTripMs(manager.link());
+        ratio = totalMs / (exchanges * roundTrip);
+        state.ResumeTiming();
+    }
+    state.counters["exchanges"] = exchanges;
+    state.counters["round_trip_ms"] = roundTrip;
+    state.counters["ratio"] = ratio;
+}
+BENCHMARK(BM_ReadBack)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+#include "cli/ConsoleView.h"
+
+#include <cstdio>
+
+#include "app/TextCatalog.h"
+
+namespace norvane::cli {
+
+std::string userText(const std::string& text) { return TextCatalog::Global().GetText(text); }
+
+void ConsoleView::showMessage(const std::string& text) {
+    mMessages.push_back(text);
+    std::fprintf(stderr, "%s\n", userText(text).c_str());
+}
+
+void ConsoleView::deviceInLoader() {
+    mInLoader = true;
+    showMessage("${device_status_unnormal}");
+}
+
+}  // namespace norvane::cli

@@ -1,0 +1,32 @@
+#pragma once
+// The controller's view for the command-line tool: messages go to standard error as the
+// user-facing English texts, and what happened is remembered for the exit code.
+
+#include <string>
+#include <vector>
+
+#include "control/ControlView.h"
+
+namespace norvane::cli {
+
+class ConsoleView : public ControlView {
+public:
+    void showMessage(const std::string& text) override;
+    void deviceInLoader() override;
+    void forceUpdate() override { mForceUpdate = true; }
+
+    // Every message shown, as given (${key} form).
+    const std::vector<std::string>& messages() const { return mMessages; }
+    bool inLoader() const { return mInLoader; }
+    bool forceUpdateOffered() const { return mForceUpdate; }
+
+private:
+    std::vector<std::string> mMessages;
+    bool mInLoader = false;
+    bool mForceUpdate = false;
+};
+
+// The English text of a message given in ${key} form ("${device_not_match} 76" included).
+std::string userText(const std::string& text);
+
+}  // namespace norvane::cli

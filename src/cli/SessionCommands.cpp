@@ -1,0 +1,263 @@
+// The commands that connect and read the device back: sync, dump, dump-whole, load,
+// load-whole.
+#include <cjson/cJSON.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <cstdio>
+#include <memory>
+
+#include "cli/Commands.h"
+#include "cli/ConsoleView.h"
+#include "control/MainVolume.h"
+#include "control/MessagePump.h"
+#include "device/transport/Backends.h"
+#include "model/OutputRole.h"
+#include "model/ProfileFile.h"
+
+namespace norvane::cli {
+
+namespace {
+
+constexpr auto kSyncTimeout = std::chrono::minutes(5);
+
+// A connected, read-back session; `exitCode` says why when it is not usable.
+struct Session {
+    ConsoleView view;
+    std::unique_ptr<EqualizerManager> manager;
+    std::unique_ptr<MessagePump> pump;
+    int exitCode = kExitOk;
+};
+
+std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
+    std::string error;
+    BackendChoice choice = makeBackend(opts.device, error);
+    if (!choice.backend) throw UsageError(error);
+    auto s = std::make_unique<Session>();
+    s->manager = std::make_unique<EqualizerManager>(choice.backend, s->view);
+    s->manager->link().SetWaitCap(opts.timeoutMs);
+    s->pump = std::make_unique<MessagePump>(*s->manager);
+    if (!ConnectAndSync(*s->manager, *s->pump, kSyncTimeout)) {
+        std::fprintf(stderr, "norvane-dspctl: the read-back did not finish\n");
+        s->exitCode = kExitNoAnswer;
+        return s;
+    }
+    const auto& shown = s->view.messages();
+    const bool connectFailed =
+        std::find(shown.begin(), shown.end(), "${device_connect_fail}") != shown.end();
+    const TuningModel& live = s->manager->records().currentProfile;
+    if (s->view.inLoader()) {
+        s->exitCode = kExitLoader;
+    } else if (s->manager->link().McuIsNormalMode() && live.model != -1 &&
+               live.model != kSupportedModel) {
+        s->exitCode = kExitOtherModel;  // the message named the model
+    } else if (connectFailed) {
+        s->exitCode = kExitNoAnswer;
+    } else if (s->manager->connectState() != ConnectState::Connected) {
+        std::fprintf(stderr, "norvane-dspctl: cannot open the device (%s)\n",
+                     choice.backend->describe().c_str());
+        s->exitCode = kExitDevice;
+    }
+    return s;
+}
+
+// Ends a session: everything queued has been sent, then the device is let go.
+void closeSession(Session& s) {
+    s.manager->link().WaitQueueIdle(60000);
+    s.manager->DisconnectDevice();
+    s.pump->drain();
+}
+
+// Runs `job` on a job thread while this thread handles the messages it causes, as the UI
+// thread does while the loading window is shown.
+void runJob(Session& s, const std::function<void()>& job) {
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        job();
+        done = true;
+    });
+    s.pump->runUntil([&] { return done.load(); }, std::chrono::hours(1));
+    worker.join();
+    s.pump->drain();
+}
+
+// Reports a profile result: the English text of its key; the exit code for it.
+int reportProfile(const ProfileResult& r) {
+    if (!r.messageKey.empty()) std::fprintf(stderr, "%s\n", userText(r.messageKey).c_str());
+    return r.ok ? kExitOk : kExitFile;
+}
+
+std::string onePath(const std::vector<std::string>& args, const char* command) {
+    ArgCursor a(args, command);
+    std::string path = a.next("FILE");
+    a.end();
+    return path;
+}
+
+const char* onOff(int v) { return v ? "on" : "off"; }
+
+void printSummary(const TuningModel& m) {
+    std::printf("model %d, firmware %d.%02d\n", m.model, m.mainVersion, m.slaveVersion);
+    std::printf("source %d, main volume %d (%.1f dB), main mute %s, amplifier %s\n", m.source,
+                m.mainVolume, mainVolumeLevel(m.mainVolume), onOff(m.mainVolumeMute),
+                onOff(m.ampOn));
+    std::printf("link %s, lock %s\n", onOff(m.linkMode), onOff(m.lockMode));
+    for (int c = 0; c < kOutputCount; ++c) {
+        const OutputChannel& ch = m.channels[c];
+        const OutputRoleInfo& role = outputRoleInfo(m.outputs[c]);
+        std::printf("output %d: role %d (%.*s), gain %.0f dB, mute %s, phase %s, delay %.3f ms\n",
+                    c + 1, m.outputs[c], static_cast<int>(role.itemKey.size()),
+                    role.itemKey.data(), ch.gain, onOff(ch.mute),
+                    ch.phase ? "reversed" : "normal", ch.delay);
+        const Crossover& x = ch.crossover;
+        std::printf("  crossover: high-pass %d Hz type %d slope %d%s, low-pass %d Hz type %d "
+                    "slope %d%s\n",
+                    x.hp.fs(), x.hp.type(), x.hp.slope(), x.hp.bypass() ? " (off)" : "",
+                    x.lp.fs(), x.lp.type(), x.lp.slope(), x.lp.bypass() ? " (off)" : "");
+        int active = 0;
+        const auto bands = m.eqArray(c);
+        for (int b = 0; b < m.eqSizeFor(c); ++b) active += bands[b].eqGain != 0.0f;
+        std::printf("  equalizer: %d bands, %s, %d with gain\n", m.eqSizeFor(c),
+                    ch.bypass ? "bypassed" : "active", active);
+        for (int b = 0; b < m.eqSizeFor(c); ++b) {
+            if (bands[b].eqGain == 0.0f) continue;
+            std::printf("    band %d: %d Hz, Q %.2f, %+.1f dB\n", b + 1, bands[b].freq,
+                        bands[b].eqFactor, bands[b].eqGain);
+        }
+    }
+}
+
+void printJson(const TuningModel& m) {
+    cJSON* root = cJSON_CreateObject();
+    cJSON_AddNumberToObject(root, "model", m.model);
+    cJSON_AddNumberToObject(root, "mainVersion", m.mainVersion);
+    cJSON_AddNumberToObject(root, "slaveVersion", m.slaveVersion);
+    cJSON_AddNumberToObject(root, "source", m.source);
+    cJSON_AddNumberToObject(root, "mainVolume", m.mainVolume);
+    cJSON_AddNumberToObject(root, "mainVolumeMute", m.mainVolumeMute);
+    cJSON_AddNumberToObject(root, "ampOn", m.ampOn);
+    cJSON_AddNumberToObject(root, "linkMode", m.linkMode);
+    cJSON_AddNumberToObject(root, "lockMode", m.lockMode);
+    cJSON* outputs = cJSON_AddArrayToObject(root, "outputs");
+    for (int c = 0; c < kOutputCount; ++c) {
+        const OutputChannel& ch = m.channels[c];
+        cJSON* o = cJSON_CreateObject();
+        cJSON_AddNumberToObject(o, "role", m.outputs[c]);
+        cJSON_AddNumberToObject(o, "gain", ch.gain);
+        cJSON_AddNumberToObject(o, "mute", ch.mute);
+        cJSON_AddNumberToObject(o, "phase", ch.phase);
+        cJSON_AddNumberToObject(o, "delay", ch.delay);
+        cJSON_AddNumberToObject(o, "bypass", ch.bypass ? 1 : 0);
+        for (const auto& [key, f] : {std::pair<const char*, const CrossoverFilter*>{
+                                         "hp", &ch.crossover.hp},
+                                     {"lp", &ch.crossover.lp}}) {
+            cJSON* filter = cJSON_AddObjectToObject(o, key);
+            cJSON_AddNumberToObject(filter, "fs", f->fs());
+            cJSON_AddNumberToObject(filter, "type", f->type());
+            cJSON_AddNumberToObject(filter, "slope", f->slope());
+            cJSON_AddNumberToObject(filter, "bypass", f->bypass());
+        }
+        cJSON* eq = cJSON_AddArrayToObject(o, "eq");
+        const auto bands = m.eqArray(c);
+        for (int b = 0; b < m.eqSizeFor(c); ++b) {
+            cJSON* band = cJSON_CreateObject();
+            cJSON_AddNumberToObject(band, "freq", bands[b].freq);
+            cJSON_AddNumberToObject(band, "q", bands[b].eqFactor);
+            cJSON_AddNumberToObject(band, "gain", bands[b].eqGain);
+            cJSON_AddNumberToObject(band, "enable", bands[b].enable ? 1 : 0);
+            cJSON_AddItemToArray(eq, band);
+        }
+        cJSON_AddItemToArray(outputs, o);
+    }
+    char* text = cJSON_PrintUnformatted(root);
+    std::printf("%s\n", text);
+    cJSON_free(text);
+    cJSON_Delete(root);
+}
+
+}  // namespace
+
+int runSync(const GlobalOptions& opts, const std::vector<std::string>& args) {
+    bool json = false;
+    for (const std::string& a : args) {
+        if (a == "--json") {
+            json = true;
+        } else {
+            throw UsageError("sync: unknown argument '" + a + "'");
+        }
+    }
+    auto s = openSession(opts);
+    if (s->exitCode != kExitOk) return s->exitCode;
+    const TuningModel& live = s->manager->records().currentProfile;
+    if (json) {
+        printJson(live);
+    } else {
+        printSummary(live);
+    }
+    closeSession(*s);
+    return kExitOk;
+}
+
+}  // namespace norvane::cli
+
+namespace norvane::cli {
+
+int runDump(const GlobalOptions& opts, const std::vector<std::string>& args) {
+    const std::string path = onePath(args, "dump");
+    auto s = openSession(opts);
+    if (s->exitCode != kExitOk) return s->exitCode;
+    const int rc = reportProfile(WriteSceneProfile(path, s->manager->records().currentProfile));
+    closeSession(*s);
+    return rc;
+}
+
+int runDumpWhole(const GlobalOptions& opts, const std::vector<std::string>& args) {
+    const std::string path = onePath(args, "dump-whole");
+    auto s = openSession(opts);
+    if (s->exitCode != kExitOk) return s->exitCode;
+    EqualizerManager& m = *s->manager;
+    // Every stored scene, then the live settings again, as the whole save reads them.
+    runJob(*s, [&] {
+        for (int scene = 1; scene <= kSceneCount; ++scene) m.ReadSceneValues(scene);
+        m.PC_UI_Status_Init();
+        m.WaitForEventsApplied();
+    });
+    const int rc = reportProfile(WriteWholeProfile(path, m.records()));
+    closeSession(*s);
+    return rc;
+}
+
+int runLoad(const GlobalOptions& opts, const std::vector<std::string>& args) {
+    const std::string path = onePath(args, "load");
+    auto s = openSession(opts);
+    if (s->exitCode != kExitOk) return s->exitCode;
+    EqualizerManager& m = *s->manager;
+    const ProfileResult r = ReadSceneProfile(path, m.live());
+    if (!r.ok) {
+        const int rc = reportProfile(r);
+        closeSession(*s);
+        return rc;
+    }
+    runJob(*s, [&] { m.SetReadCurProfileToMCU(m.live()); });
+    closeSession(*s);
+    return kExitOk;
+}
+
+int runLoadWhole(const GlobalOptions& opts, const std::vector<std::string>& args) {
+    const std::string path = onePath(args, "load-whole");
+    auto s = openSession(opts);
+    if (s->exitCode != kExitOk) return s->exitCode;
+    EqualizerManager& m = *s->manager;
+    const ProfileResult r = ReadWholeProfile(path, m.records());
+    if (!r.ok) {
+        const int rc = reportProfile(r);
+        closeSession(*s);
+        return rc;
+    }
+    runJob(*s, [&] { m.SetReadWholeProfileToMCU(); });
+    closeSession(*s);
+    return kExitOk;
+}
+
+}  // namespace norvane::cli
