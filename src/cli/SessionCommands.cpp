@@ -38,7 +38,8 @@ std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
     s->manager = std::make_unique<EqualizerManager>(choice.backend, s->view);
     s->manager->link().SetWaitCap(opts.timeoutMs);
     s->pump = std::make_unique<MessagePump>(*s->manager);
-    if (!ConnectAndSync(*s->manager, *s->pump, kSyncTimeout)) {
+    // Not opening at all is told apart from a device that opens but does not answer.
+    if (!ConnectAndSync(*s->manager, *s->pump, kSyncTimeout, false)) {
         std::fprintf(stderr, "norvane-dspctl: the read-back did not finish\n");
         s->exitCode = kExitNoAnswer;
         return s;
@@ -55,7 +56,7 @@ std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
     } else if (connectFailed) {
         s->exitCode = kExitNoAnswer;
     } else if (s->manager->connectState() != ConnectState::Connected) {
-        std::fprintf(stderr, "norvane-dspctl: cannot open the device (%s)\n",
+        std::fprintf(stderr, "%s (%s)\n", userText("${device_connect_fail}").c_str(),
                      choice.backend->describe().c_str());
         s->exitCode = kExitDevice;
     }

@@ -29,8 +29,8 @@ void MessagePump::drain() {
 }
 
 bool ConnectAndSync(EqualizerManager& manager, MessagePump& pump,
-                    std::chrono::milliseconds timeout) {
-    manager.ConnectDevice(true);
+                    std::chrono::milliseconds timeout, bool reportFailure) {
+    manager.ConnectDevice(reportFailure);
     if (manager.connectState() == ConnectState::Disconnected) return true;
     const bool settled = pump.runUntil(
         [&] { return !manager.readBackRunning(); }, timeout);

@@ -35,8 +35,9 @@ private:
 
 // Connects and reads the device back, pumping messages until the read-back is over: the
 // connection ends connected, or closed, or (a device in its loader) still connecting with the
-// loading window closed. False when it did not settle within `timeout`.
+// loading window closed. False when it did not settle within `timeout`. `reportFailure` as for
+// ConnectDevice: whether a device that cannot be opened is reported.
 bool ConnectAndSync(EqualizerManager& manager, MessagePump& pump,
-                    std::chrono::milliseconds timeout);
+                    std::chrono::milliseconds timeout, bool reportFailure = true);
 
 }  // namespace norvane

@@ -1,0 +1,106 @@
+// norvane-dspctl's connected commands against emulators in other processes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "support/ChildProcess.h"
+
+namespace norvane {
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ToolRun dspctl(const std::string& args) {
+    ToolRun r;
+    FILE* p = popen((test::dspctlPath() + " " + args + " 2>&1").c_str(), "r");
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// An emulator in its own process; `device` is the --device option that reaches it.
+struct Emulator {
+    explicit Emulator(std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv = {test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        child = std::make_unique<test::ChildProcess>(argv);
+        const std::string line = child->readLine(10000);
+        const std::string prefix = "listening on ";
+        if (line.rfind(prefix, 0) == 0) device = "--device tcp:" + line.substr(prefix.size());
+    }
+    std::unique_ptr<test::ChildProcess> child;
+    std::string device;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST(SessionCommands, DumpAndLoadMakeTwoDevicesIdentical) {
+    Emulator a, b;
+    ASSERT_FALSE(a.device.empty());
+    ASSERT_FALSE(b.device.empty());
+    for (const char* edit : {"call EQ_Ctrl 0 0 1 5 1000 2.5 -3.5", "call Trim_Ctrl 0 0 2 2 12",
+                             "call Delay_Ctrl 0 0 3 3 4.029", "call Phase_Ctrl 0 0 5 5 1",
+                             "call Filter_Ctrl 0 0 0 2 2 120 4", "call Mix_Ch_Ctrl 0 0 0 5 3 3 1 2 1 2"}) {
+        ASSERT_EQ(dspctl(a.device + " " + edit).exitCode, 0) << edit;
+    }
+    const std::string spf = ::testing::TempDir() + "session.spf";
+    ASSERT_EQ(dspctl(a.device + " dump " + spf).exitCode, 0);
+    EXPECT_NE(readFile(spf).find("\"freq\":1000,\"eqFactor\":2.5,\"eqGain\":-3.5"), std::string::npos);
+
+    EXPECT_NE(dspctl(a.device + " sync --json").out, dspctl(b.device + " sync --json").out);
+    ASSERT_EQ(dspctl(b.device + " load " + spf).exitCode, 0);
+    const ToolRun syncA = dspctl(a.device + " sync --json");
+    EXPECT_EQ(syncA.exitCode, 0);
+    EXPECT_EQ(syncA.out, dspctl(b.device + " sync --json").out);
+}
+
+TEST(SessionCommands, WholeDumpAndLoadCarryTheScenes) {
+    Emulator a, b;
+    ASSERT_EQ(dspctl(a.device + " call Trim_Ctrl 0 0 0 0 20").exitCode, 0);
+    ASSERT_EQ(dspctl(a.device + " call SaveScene 3 0").exitCode, 0);
+    ASSERT_EQ(dspctl(a.device + " call SetSceneName 3 Club").exitCode, 0);
+    const std::string wpf = ::testing::TempDir() + "session.wpf";
+    const std::string again = ::testing::TempDir() + "session2.wpf";
+    ASSERT_EQ(dspctl(a.device + " dump-whole " + wpf).exitCode, 0);
+    ASSERT_EQ(dspctl(b.device + " load-whole " + wpf).exitCode, 0);
+    ASSERT_EQ(dspctl(b.device + " dump-whole " + again).exitCode, 0);
+    EXPECT_EQ(readFile(wpf), readFile(again));
+    EXPECT_NE(readFile(again).find("\"QwBsAHUAYgAAAAAAAAAAAA==\""), std::string::npos);  // "Club"
+}
+
+TEST(SessionCommands, RefusedDevicesAndFiles) {
+    Emulator other({"--model", "76"}), loader({"--loader"}), good;
+    const std::string spf = ::testing::TempDir() + "refused.spf";
+    std::remove(spf.c_str());
+    const ToolRun r76 = dspctl(other.device + " dump " + spf);
+    EXPECT_EQ(r76.exitCode, 4);
+    EXPECT_NE(r76.out.find(" 76"), std::string::npos);
+    EXPECT_TRUE(readFile(spf).empty());  // no file
+    EXPECT_EQ(dspctl(loader.device + " sync").exitCode, 5);
+    EXPECT_EQ(dspctl("--device tcp:127.0.0.1:1 sync").exitCode, 3);
+
+    const std::string bad = ::testing::TempDir() + "bad.spf";
+    std::ofstream(bad) << "{\"model\":76}";
+    const ToolRun refused = dspctl(good.device + " load " + bad);
+    EXPECT_EQ(refused.exitCode, 6);
+    EXPECT_EQ(dspctl(good.device + " load /nonexistent/x.spf").exitCode, 6);
+    EXPECT_EQ(dspctl(good.device + " dump /nonexistent/x.spf").exitCode, 6);
+    EXPECT_EQ(dspctl(good.device + " sync --yaml").exitCode, 2);
+}
+
+}  // namespace
+}  // namespace norvane
