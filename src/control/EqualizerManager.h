@@ -15,8 +15,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "control/ControlView.h"
+#include "control/DelayUnits.h"
 #include "device/DeviceLink.h"
 #include "device/ResponseDecoder.h"
 #include "model/SceneNameCodec.h"
@@ -72,6 +74,44 @@ public:
     void SetReadCurProfileToMCU(const TuningModel& record);
     void SetReadWholeProfileToMCU();
 
+    // --- Output strips, main volume, amplifier (UI thread) ---------------------------------
+    // Each stores the new value in the live record, shows it through the view and queues the
+    // matching command (dropped while not connected). `ch` is an output 0..5; others are
+    // ignored.
+    void SetChVolume(int ch, int sliderTenths);
+    void SetChVolumeEdit(int ch, const std::string& text);
+    void SetChVolumeUp(int ch, bool up);
+    void SetChDelay(int ch, int sliderMicros);
+    void SetChDelayEdit(int ch, const std::string& text);
+    void SetChDelayUp(int ch, bool up);
+    void SetDelayUnit(DelayUnit unit);
+    DelayUnit delayUnit() const { return mDelayUnit; }
+    void SetChMute(int ch, bool muted);
+    void SetChPhase(int ch, bool reversed);
+    void SetChSynchronize(int ch, bool checked);
+    void SetCurChannelChange(int ch);
+    void SetSpeakerFocus(int role);
+    // The items of an output's role menu: each role's menu key, whether some output holds it
+    // (shown with a tick) and whether `ch` may take it.
+    struct RoleMenuItem {
+        std::string key;
+        int role = 0;
+        bool inUse = false;
+        bool enabled = false;
+    };
+    std::vector<RoleMenuItem> OutputMenuItems(int ch) const;
+    void SetOutputValue(int ch, const std::string& key);
+    void SetOutputReset();
+    void SetOutputLink();
+    void SetOutpuLock();
+    void SetMainVolume(int position);
+    void SetMainVolumeEdit(const std::string& text);
+    void SetMainVolumeUp(bool up);
+    void SetMainMute(bool muted);
+    void UpdateAllVolumeEdit();
+    void SetAmpOnOff();
+    void SetAmpState(bool on);
+
     // --- Access -------------------------------------------------------------------------
     DeviceLink& link() { return mLink; }
     TuningRecords& records() { return *mRecords; }
@@ -93,6 +133,14 @@ private:
     void sendRecord(const TuningModel& record, int scene, bool allSources, bool immediately);
     void post(uint32_t message);
     bool forceUpdateDue() const;
+    void sendTrim(int ch);
+    void sendDelay(int ch);
+    void showVolume(int ch);
+    void recordSyncReference(int ch);
+    void propagateVolume(int from, float diff);
+    void applyDelay(int ch, float ms, int sliderMicros);
+    void showRoles();
+    void endLink();
 
     std::shared_ptr<HidBackend> mBackend;
     ControlView& mView;
@@ -105,6 +153,7 @@ private:
     ConnectState mConnectState = ConnectState::Disconnected;
     int mModelNumber = -1;
     bool mForceUpdateRunning = false;
+    DelayUnit mDelayUnit = DelayUnit::Milliseconds;
 
     std::thread mReadBack;
     std::atomic<bool> mReadBackRunning{false};

@@ -67,6 +67,7 @@ struct OutputRoleInfo {
     int32_t mirror;  // 0 = no mirror
     FilterDefault hp;
     FilterDefault lp;
+    std::string_view buttonText;  // ${key} shown on the output's role button
 };
 
 // The row of `role`; a code outside 0..24 gives the row of role 0.

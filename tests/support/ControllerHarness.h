@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 #include <set>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,38 @@ public:
     void forcedUpdateDeviceBack() override { deviceBack = true; }
     void pluggedOut() override { plugOutNotices++; }
     bool upgradeWindowOpen() const override { return upgradeOpen; }
+    int ask(const std::string& text, const std::vector<std::string>&) override {
+        questions.push_back(text);
+        return answer;
+    }
+    int askLinkDirection() override {
+        questions.push_back("link");
+        return linkAnswer;
+    }
+    void showChannelVolume(int ch, int slider, const std::string& text) override {
+        volumeSlider[ch] = slider;
+        volumeText[ch] = text;
+    }
+    void showChannelDelay(int ch, int slider, const std::string& text) override {
+        delaySlider[ch] = slider;
+        delayText[ch] = text;
+    }
+    void showChannelSelection(const std::array<bool, 6>& sel, const std::vector<int>& speakers) override {
+        selection = sel;
+        checkedSpeakers = speakers;
+    }
+    void showRoleButton(int ch, const std::string& text) override { roleText[ch] = text; }
+    void showLinkButton(bool checked, bool enabled) override {
+        linkChecked = checked;
+        linkEnabled = enabled;
+    }
+    void showLockButton(bool checked) override { lockChecked = checked; }
+    void setRoleButtonsEnabled(bool enabled) override { roleButtonsEnabled = enabled; }
+    void showMainVolume(int position, const std::string& text) override {
+        mainPosition = position;
+        mainText = text;
+    }
+    void showAmpState(bool on) override { ampOn = on; }
 
     std::vector<ConnectState> states;
     std::vector<std::string> messages;
@@ -37,6 +70,17 @@ public:
     bool deviceBack = false;
     int plugOutNotices = 0;
     bool upgradeOpen = false;
+    std::vector<std::string> questions;
+    int answer = 1;
+    int linkAnswer = 1;
+    std::array<int, 6> volumeSlider{}, delaySlider{};
+    std::array<std::string, 6> volumeText, delayText, roleText;
+    std::array<bool, 6> selection{};
+    std::vector<int> checkedSpeakers;
+    bool linkChecked = false, linkEnabled = true, lockChecked = false, roleButtonsEnabled = true;
+    int mainPosition = -1;
+    std::string mainText;
+    bool ampOn = true;
 };
 
 class ControllerTest : public ::testing::Test {
