@@ -88,6 +88,10 @@ public:
     virtual void showMainMute(bool muted) { (void)muted; }
     // The amplifier button: text "${amp_on}"/"${amp_off}", checked and coloured by state.
     virtual void showAmpState(bool on) { (void)on; }
+    // The input-source selector (source index 0..8).
+    virtual void showSource(int source) { (void)source; }
+    // An output's input options for the current source: bit i checked = input i feeds it.
+    virtual void showChannelInputs(int ch, int mask) { (void)ch, (void)mask; }
 };
 
 }  // namespace norvane

@@ -70,6 +70,7 @@ bool EqualizerManager::HandleMessage(const WindowMessage& msg) {
         case WM_DSP_VALUE: {
             const ModelUpdate u = ReadDspValueCallback(records, msg);
             if (u.sendLinkOff) mLink.CH_Link_Ctrl(0, 0, 0, nullptr, false);
+            if (u.live()) refreshControls(u);
             mView.modelUpdated(u);
             if (u.disconnect) DisconnectDevice();
             if (u.showDspOff) mView.showMessage("${dsp_is_off}");

@@ -133,6 +133,7 @@ private:
     void sendRecord(const TuningModel& record, int scene, bool allSources, bool immediately);
     void post(uint32_t message);
     bool forceUpdateDue() const;
+    void refreshControls(const ModelUpdate& u);
     void sendTrim(int ch);
     void sendDelay(int ch);
     void showVolume(int ch);

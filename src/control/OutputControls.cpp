@@ -457,6 +457,56 @@ void EqualizerManager::SetOutpuLock() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Controls after a device event
+
+void EqualizerManager::refreshControls(const ModelUpdate& u) {
+    using What = ModelUpdate::What;
+    TuningModel& m = live();
+    const int ch = u.channel;
+    switch (u.what) {
+        case What::Source:
+            mView.showSource(m.source);
+            for (int c = 0; c < kOutputCount; ++c) mView.showChannelInputs(c, m.inputs[m.source][c]);
+            break;
+        case What::MainVolume: {
+            const int p = std::clamp(m.mainVolume, kMainVolumeMin, kMainVolumeMax);
+            mView.showMainVolume(p, p == kMainVolumeMin ? "${off}" : printed("%d", p));
+            break;
+        }
+        case What::MainMute: mView.showMainMute(m.mainVolumeMute != 0); break;
+        case What::ChannelGain: showVolume(ch); break;
+        case What::Delay:
+            mView.showChannelDelay(ch, sliderOfDelay(m.channels[ch].delay),
+                                   delayText(m.channels[ch].delay, mDelayUnit));
+            break;
+        case What::ChannelMute: mView.showChannelMute(ch, m.channels[ch].mute != 0); break;
+        case What::Phase:
+            mView.showChannelPhase(ch, m.channels[ch].phase != 0,
+                                   m.channels[ch].phase ? "${reverse phase}" : "${positive_phase}");
+            break;
+        case What::Inputs:
+            if (u.source == m.source) mView.showChannelInputs(ch, m.inputs[m.source][ch]);
+            break;
+        case What::Roles: showRoles(); break;
+        case What::Link:
+        case What::Lock:
+            mView.showLinkButton(m.linkMode != 0, true);
+            mView.showLockButton(m.lockMode != 0);
+            mView.setRoleButtonsEnabled(m.lockMode == 0);
+            mView.setSynchronizeEnabled(m.linkMode == 0);
+            break;
+        case What::Crossover:
+        case What::EqBand:
+        case What::EqBypass:
+            if (ch == m.currChannel) mView.channelSelected(ch);
+            break;
+        case What::AmpOn: mView.showAmpState(m.ampOn != 0); break;
+        default: break;
+    }
+    if (u.reselectCurrentChannel) SetCurChannelChange(m.currChannel);
+}
+
+// ---------------------------------------------------------------------------------------
 // Main volume, main mute, amplifier
 
 void EqualizerManager::SetMainVolume(int position) {

@@ -267,3 +267,37 @@ TEST_F(Outputs, EditsWhileDisconnectedAreDropped) {
 
 }  // namespace
 }  // namespace norvane
+
+namespace norvane {
+namespace {
+
+class DeviceToControls : public test::ControllerTest {};
+
+TEST_F(DeviceToControls, ReadBackValuesReachTheControls) {
+    amp->editState([](emu::AmpState& s) {
+        s.scenes[0].ch[2].gain = -12;
+        s.scenes[0].ch[3].delayMs = 4;
+        s.scenes[0].ch[3].delayUs = 29;
+        s.scenes[0].ch[0].gain = -60;
+        s.scenes[0].link = 1;
+        s.scenes[0].lock = 1;
+        s.mainLevel = -60;
+    });
+    connect();
+    EXPECT_EQ(view.volumeText[2], "-12dB");
+    EXPECT_EQ(view.volumeSlider[2], -120);
+    EXPECT_EQ(view.volumeText[0], "${off}");
+    EXPECT_EQ(view.delayText[3], "4.029 ms");
+    EXPECT_EQ(view.delaySlider[3], 4029);
+    EXPECT_TRUE(view.linkChecked);
+    EXPECT_TRUE(view.lockChecked);
+    EXPECT_FALSE(view.roleButtonsEnabled);
+    EXPECT_EQ(view.mainPosition, 1);
+    EXPECT_EQ(view.roleText[4], "${left_subwoofer_freq}");
+    // The linked partner of the current channel is selected with it.
+    EXPECT_EQ(view.selection, (std::array<bool, 6>{true, true, false, false, false, false}));
+    EXPECT_EQ(view.checkedSpeakers, (std::vector<int>{6, 12}));
+}
+
+}  // namespace
+}  // namespace norvane
