@@ -1,11 +1,20 @@
 #!/bin/sh
-# Builds the tools and starts a virtual amplifier that norvane-dspctl (and later the desktop
-# program) can connect to with --device tcp:127.0.0.1:7000. Installs what it needs first.
+# Builds and starts the desktop program norvane-dsp, with a virtual amplifier beside it on
+# 127.0.0.1:7000 that norvane-dspctl can talk to (--device tcp:127.0.0.1:7000). Installs what
+# it needs first. Without a display only the virtual amplifier runs. Arguments go to
+# norvane-dsp (or, without a display, to the virtual amplifier).
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "${NORVANE_JOBS:-2}" --target norvane-dspctl
+cmake --build build -j "${NORVANE_JOBS:-2}" --target norvane-dsp norvane-dspctl
 echo "Try it from another terminal:"
 echo "  build/src/cli/norvane-dspctl --device tcp:127.0.0.1:7000 call Hand_Connect"
-exec build/src/cli/norvane-dspctl emulate --listen 127.0.0.1:7000 "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display: starting only the virtual amplifier."
+    exec build/src/cli/norvane-dspctl emulate --listen 127.0.0.1:7000 "$@"
+fi
+build/src/cli/norvane-dspctl emulate --listen 127.0.0.1:7000 &
+emulator=$!
+trap 'kill "$emulator" 2>/dev/null || true' EXIT INT TERM
+build/src/ui/norvane-dsp "$@"

@@ -84,7 +84,7 @@ std::string TextCatalog::GetText(const char* text) const {
 }
 
 std::string TextCatalog::GetText(std::string_view text) const {
-    if (text.substr(0, 2) != "${") return ExpandLineBreaks(text);
+    if (text.substr(0, 2) != "${") return std::string(text);
     std::shared_lock lock(mMutex);
     if (mCurrent >= 0) {
         const auto& texts = mSlots[static_cast<size_t>(mCurrent)].texts;

@@ -49,8 +49,8 @@ public:
     std::string GetLanguage() const;
 
     // Resolves a text: null or empty gives the empty text; a text not beginning with "${" is
-    // returned as it is (no lookup); otherwise the current language's value, or the key itself
-    // when it has none. "{\n}" becomes a line break in every result.
+    // returned as it is; otherwise the current language's value, or the key itself when it has
+    // none, with every "{\n}" turned into a line break.
     std::string GetText(const char* text) const;
     std::string GetText(std::string_view text) const;
 

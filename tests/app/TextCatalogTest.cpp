@@ -52,7 +52,7 @@ TEST_F(TextCatalogTest, ResolvesTexts) {
         {"tips", "tips"},                     // no "${": never looked up
         {"plain", "plain"},                   // ... even when it equals a stored id
         {"12 dB", "12 dB"},
-        {"a{\\n}b", "a\nb"},                  // line breaks also in plain texts
+        {"a{\\n}b", "a{\\n}b"},               // plain texts stay exactly as they are
         {"${tips} ", "${tips} "},             // the whole text is the key
     };
     for (const auto& c : cases)

@@ -1,0 +1,59 @@
+#include "ui/AboutWnd.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "app/AppInfo.h"
+#include "app/Log.h"
+#include "ui/toolkit/SkinText.h"
+
+namespace norvane::ui {
+
+QString FirmwareVersionText(const AboutDeviceInfo& info) {
+    if (info.model == -1) return QString::fromLatin1(kModelName);
+    return QStringLiteral("%1 %2 v%3.%4")
+        .arg(QString::fromLatin1(kModelName), resolveText(QStringLiteral("${version}")))
+        .arg(info.mainVersion)
+        .arg(info.slaveVersion);
+}
+
+CAboutWnd::CAboutWnd(QWidget* owner) : CDialogWnd(owner, QStringLiteral("AboutWnd"), QStringLiteral("msgwnd")) {}
+
+bool CAboutWnd::create() { return CDialogWnd::create(QStringLiteral("XML_ABOUT")); }
+
+void CAboutWnd::showInfo(const AboutDeviceInfo& info) {
+    if (QWidget* w = findControl(QStringLiteral("fw_version"))) setText(w, FirmwareVersionText(info));
+    if (QWidget* w = findControl(QStringLiteral("soft_version")))
+        setText(w, QStringLiteral("%1 %2").arg(resolveText(QStringLiteral("${soft_version}")),
+                                              QString::fromLatin1(kSoftwareVersion)));
+    if (QWidget* w = findControl(QStringLiteral("inner_fw_version"))) {
+        setText(w, QStringLiteral("%1 v%2.%3")
+                       .arg(resolveText(QStringLiteral("${inner_fw_version}")))
+                       .arg(kInnerFwMajor)
+                       .arg(kInnerFwMinor));
+        w->show();
+    }
+    if (QWidget* w = findControl(QStringLiteral("company_title"))) {
+        setText(w, QString::fromLatin1(kMainWindowTitle));
+        w->hide();
+    }
+}
+
+void CAboutWnd::notify(const Notification& n) {
+    if (n.is(notify::kClick) && n.nameStartsWith("web_btn") && n.sender) {
+        const QUrl url = QUrl::fromUserInput(text(n.sender));
+        DebugLogA("open %s\n", url.toString().toUtf8().constData());
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    CDialogWnd::notify(n);
+}
+
+int ShowAbout(QWidget* owner, const AboutDeviceInfo& info) {
+    CAboutWnd dialog(owner);
+    if (!dialog.create()) return kCloseCancel;
+    dialog.showInfo(info);
+    return dialog.run();
+}
+
+}  // namespace norvane::ui

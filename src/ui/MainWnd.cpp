@@ -1,0 +1,150 @@
+#include "ui/MainWnd.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <cmath>
+#include <memory>
+
+#include "app/AppInfo.h"
+#include "app/Log.h"
+#include "model/OutputRole.h"
+#include "ui/MsgWnd.h"
+#include "ui/toolkit/DisplayScaler.h"
+#include "ui/toolkit/PopupMenu.h"
+#include "ui/toolkit/SkinText.h"
+
+namespace norvane::ui {
+
+CMainWnd::CMainWnd() : mInstanceLock(std::string(kInstanceNamePrefix) + kModelName) {
+    setObjectName(QStringLiteral("MainWnd"));
+    setWindowTitle(QString::fromLatin1(kMainWindowTitle));
+    resize(kMainWindowWidth, kMainWindowHeight);
+    move(0, 0);
+}
+
+bool CMainWnd::create() {
+    if (!buildLayout(QStringLiteral("XML_MAIN"))) {
+        DebugLogA("main window: layout XML_MAIN is missing\n");
+        return false;
+    }
+    if (QWidget* strips = findControl(QStringLiteral("channel_settings")))
+        for (int ch = 0; ch < kOutputChannels; ++ch) buildInto(strips, QStringLiteral("XML_CHANNEL_STRIP"), ch);
+    if (QWidget* bands = findControl(QStringLiteral("eq_bands")))
+        for (int band = 0; band < kEqBands; ++band) buildInto(bands, QStringLiteral("XML_EQ_BAND"), band);
+    showVersions();
+    showRecord(*std::make_unique<TuningModel>());
+    const int dpi = QueryDisplayScale();
+    DebugLogA("display scale %d\n", dpi);
+    setDisplayScale(dpi);
+    centre();
+    return true;
+}
+
+void CMainWnd::showVersions() {
+    if (QWidget* w = findControl(QStringLiteral("soft_version")))
+        setText(w, QStringLiteral("%1 %2").arg(resolveText(QStringLiteral("${soft_version}")),
+                                              QString::fromLatin1(kSoftwareVersion)));
+    if (QWidget* w = findControl(QStringLiteral("inner_fw_version"))) {
+        setText(w, QStringLiteral("%1 v%2.%3")
+                       .arg(resolveText(QStringLiteral("${inner_fw_version}")))
+                       .arg(kInnerFwMajor)
+                       .arg(kInnerFwMinor));
+        w->show();
+    }
+}
+
+void CMainWnd::showRecord(const TuningModel& record) {
+    auto control = [this](const char* pattern, int index = -1) {
+        return findControl(index < 0 ? QString::fromLatin1(pattern) : QString::asprintf(pattern, index));
+    };
+    auto check = [](QWidget* w, bool on) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(on);
+    };
+    const int current = std::clamp(record.currChannel, 0, kOutputChannels - 1);
+    const OutputChannel& channel = record.channels[static_cast<size_t>(current)];
+
+    // Band row of the current output.
+    const auto bands = record.eqArray(current);
+    for (int b = 0; b < kEqBands && b < static_cast<int>(bands.size()); ++b) {
+        const EqBand& band = bands[static_cast<size_t>(b)];
+        setText(control("eq_freq_%d", b), QString::number(band.freq));
+        setText(control("eq_q_%d", b), QString::number(band.eqFactor, 'f', 2));
+        setText(control("eq_gain_%d", b), QString::number(band.eqGain, 'f', 1));
+        check(control("pt_enable_%d", b), band.enable && band.eqGain != 0.0f && !channel.bypass);
+    }
+    // Crossover of the current output: the combo items are the type and slope codes.
+    const auto showFilter = [&](const char* prefix, const CrossoverFilter& f) {
+        const QString p = QString::fromLatin1(prefix);
+        if (auto* type = findControl<QComboBox>(p + QLatin1String("_type"))) type->setCurrentIndex(f.type());
+        if (auto* slope = findControl<QComboBox>(p + QLatin1String("_slop"))) slope->setCurrentIndex(f.slope());
+        setText(findControl(p + QLatin1String("_freq")), QStringLiteral("%1Hz").arg(f.fs()));
+    };
+    showFilter("hp", channel.crossover.hp);
+    showFilter("lp", channel.crossover.lp);
+
+    // Output strips. A role's button text is the text of its item in the output menu.
+    PopupMenu roles(this);
+    roles.load(QStringLiteral("XML_OUTPUT_MENU"));
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        const OutputChannel& out = record.channels[static_cast<size_t>(ch)];
+        const std::string_view item = outputRoleInfo(record.outputs[static_cast<size_t>(ch)]).itemKey;
+        setText(control("ch_output_btn_%d", ch),
+                roles.itemText(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()))));
+        check(control("ch_enable_%d", ch), ch == current);
+        check(control("ch_show_%d", ch), record.showChEqualizer[static_cast<size_t>(ch)] != 0);
+        check(control("ch_mute_%d", ch), out.mute != 0);
+        check(control("ch_phase_%d", ch), out.phase != 0);
+        setText(control("ch_phase_%d", ch), out.phase ? QStringLiteral("${reverse phase}") : QStringLiteral("${positive_phase}"));
+        const int tenths = static_cast<int>(std::lround(out.gain * 10.0f));
+        if (auto* slider = qobject_cast<QAbstractSlider*>(control("slider_ch_volume_%d", ch))) {
+            slider->setValue(tenths);
+            setText(control("edit_ch_volume_%d", ch), slider->value() == slider->minimum()
+                                                           ? QStringLiteral("${off}")
+                                                           : QStringLiteral("%1dB").arg(static_cast<int>(out.gain)));
+        }
+        setText(control("edit_ch_delay_%d", ch), QString::number(out.delay, 'f', 2));
+    }
+
+    // Main volume (the slider keeps a stored value outside its range at its limit) and the
+    // amplifier switch.
+    if (auto* slider = findControl<QAbstractSlider>(QStringLiteral("slider_main_volume"))) {
+        slider->setValue(record.mainVolume);
+        setText(control("edit_main_volume"),
+                slider->value() == slider->minimum() ? QStringLiteral("${off}") : QString::number(slider->value()));
+    }
+    check(control("main_mute"), record.mainVolumeMute != 0);
+    check(control("btn_amp_onoff"), record.ampOn != 0);
+    setText(control("btn_amp_onoff"), record.ampOn ? QStringLiteral("${amp_on}") : QStringLiteral("${amp_off}"));
+}
+
+bool CMainWnd::guardSingleInstance() {
+    using Result = platform::SingleInstanceLock::Result;
+    switch (mInstanceLock.Acquire()) {
+        case Result::Acquired: return true;
+        case Result::Failed:
+            DebugLogA("single-instance lock %s cannot be taken; running anyway\n", mInstanceLock.Path().c_str());
+            return true;
+        case Result::AlreadyRunning: break;
+    }
+    DebugLogA("another instance is running\n");
+    ShowMessage(this, QStringLiteral("${tips}"), QStringLiteral("${mutex_tips}"), {QStringLiteral("${confirm}")}, 1);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return false;
+}
+
+void CMainWnd::notify(const Notification& n) {
+    if (n.is(notify::kClick) && n.nameIs("maxbtn")) return;  // the window keeps its size
+    SkinWindow::notify(n);
+}
+
+void CMainWnd::closeEvent(QCloseEvent* event) {
+    DebugLogA("main window closes\n");
+    SkinWindow::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+}  // namespace norvane::ui

@@ -1,0 +1,94 @@
+#pragma once
+// Helpers of the UI tests: fixture files, a window that records what it receives, and a way to
+// act on a modal dialog once it runs.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "app/TextCatalog.h"
+#include "ui/toolkit/SkinWindow.h"
+
+namespace norvane::ui::test {
+
+inline QByteArray testData(const char* name) {
+    QFile f(QStringLiteral(NORVANE_TEST_DATA "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly)) ADD_FAILURE() << "missing fixture " << name;
+    return f.readAll();
+}
+
+// A window that keeps every notification and window message it receives.
+class RecordingWindow : public SkinWindow {
+public:
+    explicit RecordingWindow(QWidget* owner = nullptr) : SkinWindow(owner) {
+        connect(this, &SkinWindow::notified, this, [this](const Notification& n) { notes.push_back(n); });
+    }
+    // "type name userdata index" of each notification, for compact comparisons.
+    std::vector<std::string> summary() const {
+        std::vector<std::string> out;
+        for (const Notification& n : notes)
+            out.push_back(QStringLiteral("%1 %2 %3 %4").arg(n.type, n.name, n.userData).arg(n.index).toStdString());
+        return out;
+    }
+    std::vector<Notification> notes;
+    std::function<void(WindowMessage&)> onMessage;
+    using SkinWindow::deliver;
+
+protected:
+    bool handleMessage(WindowMessage& msg) override {
+        if (onMessage) onMessage(msg);
+        return true;
+    }
+};
+
+// Calls `action` with the first visible top-level window titled `caption` whose modal loop
+// runs, once it is active. A dialog still open after five seconds is ended with -1 so that a failing test does
+// not hang.
+inline void whenModal(const QString& caption, std::function<void(SkinWindow*)> action) {
+    auto* poll = new QTimer(qApp);
+    auto elapsed = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, caption, action, elapsed] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<SkinWindow*>(w);
+            if (window && window->isVisible() && window->windowTitle() == caption && window->isModalRunning()) {
+                poll->stop();
+                poll->deleteLater();
+                // As a user meets it: active, with the focus. (qWaitForWindowActive counts a window
+                // whose owner is active as active, so wait for the focus window itself.)
+                EXPECT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 2000));
+                action(window);
+                return;
+            }
+        }
+        if ((*elapsed += 5) > 5000) {
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "no modal window " << caption.toStdString();
+        }
+    });
+    poll->start(5);
+}
+
+// Ends every modal window still running with -1 after `ms` (a guard for action failures).
+inline void endModalsAfter(int ms) {
+    QTimer::singleShot(ms, qApp, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<SkinWindow*>(w); window && window->isModalRunning()) window->endModal(-1);
+    });
+}
+
+// Selects a language for a scope, English again afterwards.
+class LanguageScope {
+public:
+    explicit LanguageScope(const char* name) { TextCatalog::Global().SetLanguage(name); }
+    ~LanguageScope() { TextCatalog::Global().SetLanguage("en"); }
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+};
+
+}  // namespace norvane::ui::test
