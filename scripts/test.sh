@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds everything and runs every test: the unit, device, command-line and end-to-end tests
 # (ctest), the fuzz smoke runs (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and the
-# device tests under ThreadSanitizer. Installs what it needs first.
+# device, controller and command-line tests under ThreadSanitizer. Installs what it needs first.
 #   NORVANE_JOBS=N   parallel build jobs (default 2)
 #   NORVANE_QUICK=1  only the main build and its tests
 set -eu
@@ -24,9 +24,21 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz -j "$JOBS" --target fuzzers
 ctest --test-dir build-fuzz --output-on-failure
 
-echo "== device tests under ThreadSanitizer"
+echo "== device, controller and command-line tests under ThreadSanitizer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_SANITIZE=thread \
     -DNORVANE_BUILD_BENCH=OFF -DNORVANE_BUILD_UI=OFF -DNORVANE_WERROR=ON
-cmake --build build-tsan -j "$JOBS" --target norvane_device_tests norvane-dspctl
-NORVANE_DSPCTL="$PWD/build-tsan/src/cli/norvane-dspctl" TSAN_OPTIONS="halt_on_error=1" \
-    ./build-tsan/tests/device/norvane_device_tests
+cmake --build build-tsan -j "$JOBS" --target norvane_device_tests norvane_control_tests \
+    norvane_cli_tests norvane-dspctl
+# Reports of every process (the tools the tests start included) go to files; any report fails.
+rm -rf build-tsan/reports && mkdir -p build-tsan/reports
+export TSAN_OPTIONS="halt_on_error=1 log_path=$PWD/build-tsan/reports/tsan"
+for t in device/norvane_device_tests control/norvane_control_tests cli/norvane_cli_tests; do
+    ./build-tsan/tests/$t
+done
+unset TSAN_OPTIONS
+if [ -n "$(ls build-tsan/reports)" ]; then
+    cat build-tsan/reports/*
+    echo "ThreadSanitizer reported the races above" >&2
+    exit 1
+fi
+echo "ThreadSanitizer: no reports"

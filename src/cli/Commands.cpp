@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
@@ -17,8 +18,10 @@ namespace norvane::cli {
 
 namespace {
 
-volatile std::sig_atomic_t gStopSignal = 0;
-void onStopSignal(int) { gStopSignal = 1; }
+// Set from a signal handler, read by the server's threads: a lock-free atomic is both.
+std::atomic<bool> gStopSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+void onStopSignal(int) { gStopSignal = true; }
 
 BackendChoice chooseBackend(const std::string& device) {
     std::string error;
@@ -59,7 +62,7 @@ int serve(const std::shared_ptr<HidBackend>& backend, const std::string& listenS
     std::printf("listening on %s%s%s:%u\n", v6 ? "[" : "", host.c_str(), v6 ? "]" : "",
                 server.port());
     std::fflush(stdout);
-    server.run([] { return gStopSignal != 0; });
+    server.run([] { return gStopSignal.load(); });
     return kExitOk;
 }
 
