@@ -1,5 +1,7 @@
 #include "app/Log.h"
 
+#include "app/Utf8.h"
+
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -87,27 +89,6 @@ std::string formatNarrow(const char* format, va_list args) {
     return s;
 }
 
-// Wide text to UTF-8, independent of the process locale.
-void appendUtf8(std::string& out, wchar_t wc) {
-    auto c = static_cast<uint32_t>(wc);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 bool LogOpen(const std::string& path, bool echoToStderr) {
@@ -169,7 +150,7 @@ void DebugLog(const wchar_t* format, ...) {
     // buffer then holds as much as fitted.
     buf.back() = L'\0';
     std::string text;
-    for (const wchar_t* p = buf.data(); *p; ++p) appendUtf8(text, *p);
+    for (const wchar_t* p = buf.data(); *p; ++p) appendUtf8(text, static_cast<uint32_t>(*p));
     if (n < 0) text += "...(cut)\n";
     writeMessage(text, false);
 }

@@ -188,6 +188,11 @@ private:
     // The sending rule: now with a wait, queued, or dropped.
     int submit(uint8_t cmd, uint8_t sub, uint8_t op, std::vector<uint8_t> payload,
                bool immediately, unsigned waitMs);
+    int rangeGet(const char* name, uint8_t sub, uint8_t scene, uint8_t source, uint8_t first,
+                 uint8_t last);
+    int byteRangeSet(const char* name, const char* field, uint8_t sub, uint8_t scene,
+                     uint8_t source, uint8_t first, uint8_t last, const uint8_t* values,
+                     bool immediately);
     // Send and wait for the answer to this class and subcommand, under the exchange lock.
     int exchange(uint8_t cmd, uint8_t sub, uint8_t op, std::span<const uint8_t> payload,
                  unsigned waitMs);

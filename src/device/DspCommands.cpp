@@ -19,6 +19,30 @@ bool refuseOversize(const char* name, const Payload& p) {
 
 }  // namespace
 
+// A getter whose request is the range header.
+int DeviceLink::rangeGet(const char* name, uint8_t sub, uint8_t scene, uint8_t source,
+                         uint8_t first, uint8_t last) {
+    DebugLogA("%s: scene(%d), channel(%d)\n", name, scene, first);
+    Payload p;
+    p.range(scene, source, first, last);
+    return exchange(CMD_DSP, sub, OP_GET, p.bytes(), kWaitDefaultMs);
+}
+
+// A setter of one byte per channel, logged as "NAME: scene(s), channel(c), FIELD(v)".
+int DeviceLink::byteRangeSet(const char* name, const char* field, uint8_t sub, uint8_t scene,
+                             uint8_t source, uint8_t first, uint8_t last, const uint8_t* values,
+                             bool immediately) {
+    Payload p;
+    p.range(scene, source, first, last);
+    for (int i = 0; i < rangeCount(first, last); ++i) {
+        DebugLogA("%s: scene(%d), channel(%d), %s(%d)\n", name, scene, first + i, field,
+                  values[i]);
+        p.u8(values[i]);
+    }
+    if (refuseOversize(name, p)) return 0;
+    return submit(CMD_DSP, sub, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+}
+
 int DeviceLink::Source_Switch_Ctrl(uint8_t sourceCode, bool immediately) {
     DebugLogA("Source_Switch_Ctrl: source(0x%x)\n", sourceCode);
     Payload p;
@@ -74,10 +98,7 @@ int DeviceLink::Filter_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint
 }
 
 int DeviceLink::Get_Filter(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    DebugLogA("Get_Filter: scene(%d), channel(%d to %d)\n", scene, first, last);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, dsp::FILTER, OP_GET, p.bytes(), kWaitDefaultMs);
+    return rangeGet("Get_Filter", dsp::FILTER, scene, source, first, last);
 }
 
 int DeviceLink::EQ_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t band,
@@ -118,10 +139,7 @@ int DeviceLink::Delay_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t
 }
 
 int DeviceLink::Get_Delay(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    DebugLogA("Get_Delay: scene(%d), channel(%d)\n", scene, first);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, dsp::DELAY, OP_GET, p.bytes(), kWaitDefaultMs);
+    return rangeGet("Get_Delay", dsp::DELAY, scene, source, first, last);
 }
 
 int DeviceLink::Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
@@ -140,52 +158,27 @@ int DeviceLink::Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t 
 }
 
 int DeviceLink::Get_Trim(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    DebugLogA("Get_Trim: scene(%d), channel(%d)\n", scene, first);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, dsp::TRIM, OP_GET, p.bytes(), kWaitDefaultMs);
+    return rangeGet("Get_Trim", dsp::TRIM, scene, source, first, last);
 }
 
 int DeviceLink::Mute_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
                              const uint8_t* values, bool immediately) {
-    Payload p;
-    p.range(scene, source, first, last);
-    for (int i = 0; i < rangeCount(first, last); ++i) {
-        DebugLogA("Mute_Ch_Ctrl: scene(%d), channel(%d), mute(%d)\n", scene, first + i,
-                  values[i]);
-        p.u8(values[i]);
-    }
-    if (refuseOversize("Mute_Ch_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::MUTE_CH, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return byteRangeSet("Mute_Ch_Ctrl", "mute", dsp::MUTE_CH, scene, source, first, last,
+                        values, immediately);
 }
 
 int DeviceLink::Get_Mute_Ch(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    DebugLogA("Get_Mute_Ch: scene(%d), channel(%d)\n", scene, first);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, dsp::MUTE_CH, OP_GET, p.bytes(), kWaitDefaultMs);
+    return rangeGet("Get_Mute_Ch", dsp::MUTE_CH, scene, source, first, last);
 }
 
 int DeviceLink::Phase_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
                            const uint8_t* values, bool immediately) {
-    Payload p;
-    p.range(scene, source, first, last);
-    for (int i = 0; i < rangeCount(first, last); ++i) {
-        DebugLogA("Phase_Ctrl: scene(%d), channel(%d), phase(%d)\n", scene, first + i,
-                  values[i]);
-        p.u8(values[i]);
-    }
-    if (refuseOversize("Phase_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::PHASE, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return byteRangeSet("Phase_Ctrl", "phase", dsp::PHASE, scene, source, first, last,
+                        values, immediately);
 }
 
 int DeviceLink::Get_Phase(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    DebugLogA("Get_Phase: scene(%d), channel(%d)\n", scene, first);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, dsp::PHASE, OP_GET, p.bytes(), kWaitDefaultMs);
+    return rangeGet("Get_Phase", dsp::PHASE, scene, source, first, last);
 }
 
 int DeviceLink::Mix_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
@@ -208,10 +201,7 @@ int DeviceLink::Mix_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_
 }
 
 int DeviceLink::Get_Mix_Ch(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    DebugLogA("Get_Mix_Ch: scene(%d), source(%d), channel(%d)\n", scene, source, first);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, dsp::MIX_CH, OP_GET, p.bytes(), kWaitDefaultMs);
+    return rangeGet("Get_Mix_Ch", dsp::MIX_CH, scene, source, first, last);
 }
 
 int DeviceLink::CH_Type_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
@@ -230,10 +220,7 @@ int DeviceLink::CH_Type_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8
 }
 
 int DeviceLink::Get_CH_Type(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    DebugLogA("Get_CH_Type: scene(%d), channel(%d)\n", scene, first);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, dsp::CH_TYPE, OP_GET, p.bytes(), kWaitDefaultMs);
+    return rangeGet("Get_CH_Type", dsp::CH_TYPE, scene, source, first, last);
 }
 
 int DeviceLink::CH_Link_Ctrl(uint8_t scene, uint8_t link, uint8_t pairCount,
@@ -289,23 +276,12 @@ int DeviceLink::PEQ_Reset_Ctrl(uint8_t scene, uint8_t source, uint8_t channelCou
 
 int DeviceLink::PEQ_Bypass_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
                                 const uint8_t* values, bool immediately) {
-    Payload p;
-    p.range(scene, source, first, last);
-    for (int i = 0; i < rangeCount(first, last); ++i) {
-        DebugLogA("PEQ_Bypass_Ctrl: scene(%d), channel(%d), bypass(%d)\n", scene, first + i,
-                  values[i]);
-        p.u8(values[i]);
-    }
-    if (refuseOversize("PEQ_Bypass_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::PEQ_BYPASS, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return byteRangeSet("PEQ_Bypass_Ctrl", "bypass", dsp::PEQ_BYPASS, scene, source, first, last,
+                        values, immediately);
 }
 
 int DeviceLink::Get_PEQ_Bypass(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    DebugLogA("Get_PEQ_Bypass: scene(%d), channel(%d)\n", scene, first);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, dsp::PEQ_BYPASS, OP_GET, p.bytes(), kWaitDefaultMs);
+    return rangeGet("Get_PEQ_Bypass", dsp::PEQ_BYPASS, scene, source, first, last);
 }
 
 int DeviceLink::Input_Mix_Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t input,
@@ -337,10 +313,7 @@ int DeviceLink::Get_Input_Mix_CH_Trim(uint8_t scene, uint8_t source, uint8_t inp
 }
 
 int DeviceLink::Get_Ch_Solo(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    DebugLogA("Get_Ch_Solo: scene(%d), channel(%d)\n", scene, first);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, dsp::CH_SOLO, OP_GET, p.bytes(), kWaitDefaultMs);
+    return rangeGet("Get_Ch_Solo", dsp::CH_SOLO, scene, source, first, last);
 }
 
 int DeviceLink::Get_Speaker_Config() {

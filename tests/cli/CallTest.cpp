@@ -11,22 +11,11 @@
 namespace norvane {
 namespace {
 
-struct ToolRun {
-    int exitCode;
-    std::string out;
-};
+using test::ToolRun;
 
-// Runs the tool with `args` through the shell (arguments are fixed test strings).
+// Runs the tool with `args`; standard error is dropped.
 ToolRun dspctl(const std::string& args) {
-    const std::string cmd = test::dspctlPath() + " " + args + " 2>/dev/null";
-    ToolRun r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::runCommand(test::dspctlPath() + " " + args + " 2>/dev/null");
 }
 
 std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }

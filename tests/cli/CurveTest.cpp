@@ -13,21 +13,12 @@
 namespace norvane {
 namespace {
 
-struct Output {
-    int exitCode = -1;
-    std::string out;
-};
+using Output = test::ToolRun;
 
 Output curveOf(const std::string& json) {
     const std::string path = ::testing::TempDir() + "curve_input.json";
     std::ofstream(path) << json;
-    Output r;
-    FILE* p = popen((test::dspctlPath() + " curve " + path + " 2>/dev/null").c_str(), "r");
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::runCommand(test::dspctlPath() + " curve " + path + " 2>/dev/null");
 }
 
 const char kChannel[] =

@@ -12,19 +12,11 @@
 namespace norvane {
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-};
+using test::ToolRun;
 
+// Runs the tool with `args`; standard error is kept with the output.
 ToolRun dspctl(const std::string& args) {
-    ToolRun r;
-    FILE* p = popen((test::dspctlPath() + " " + args + " 2>&1").c_str(), "r");
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::runCommand(test::dspctlPath() + " " + args + " 2>&1");
 }
 
 // An emulator in its own process; `device` is the --device option that reaches it.

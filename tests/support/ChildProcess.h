@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -74,6 +75,25 @@ private:
     int mOut = -1;
     std::string mBuffer;
 };
+
+// What a finished run of a tool printed and how it exited.
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs a shell command line of fixed test text (arguments are never user input here) and
+// collects its standard output.
+inline ToolRun runCommand(const std::string& commandLine) {
+    ToolRun r;
+    FILE* p = popen(commandLine.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
 
 // The command-line tool built with the tests; NORVANE_DSPCTL in the environment overrides it
 // (sanitizer builds that test another build's tool).
