@@ -90,6 +90,9 @@ public:
     virtual void showAmpState(bool on) { (void)on; }
     // The input-source selector (source index 0..8).
     virtual void showSource(int source) { (void)source; }
+    // The device switched its input source and reports its main volume anew: poll it for a
+    // while.
+    virtual void startMainVolumePolling() {}
     // An output's input options for the current source: bit i checked = input i feeds it.
     virtual void showChannelInputs(int ch, int mask) { (void)ch, (void)mask; }
 };

@@ -163,6 +163,9 @@ void EqualizerManager::DisconnectDevice() {
 
 void EqualizerManager::DevicePlugin() {
     DebugLogA("DevicePlugin\n");
+    // ConnectDevice toggles: a second arrival (another interface, another amplifier) must not
+    // end the connection that is up.
+    if (mLink.IsDeviceOpen()) return;
     ConnectDevice(false);
 }
 

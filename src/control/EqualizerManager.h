@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppInfo.h"
 #include "control/ControlView.h"
 #include "control/DelayUnits.h"
 #include "device/DeviceLink.h"
@@ -30,7 +31,6 @@ namespace norvane {
 constexpr int kSupportedModel = 77;
 constexpr int kBuiltInMasterVersion = 1;
 constexpr int kBuiltInSlaveVersion = 45;
-constexpr const char* kSoftwareVersion = "v6.7.55";
 
 class EqualizerManager {
 public:
@@ -111,6 +111,12 @@ public:
     void UpdateAllVolumeEdit();
     void SetAmpOnOff();
     void SetAmpState(bool on);
+    // The input-source selector chose `source` (0..8): shows its input routing and, when
+    // connected, switches the device and starts polling its main volume.
+    void SetInputSource(int source);
+    // The option of input `input` (1..6) of output `out` was switched: routes the input of the
+    // current source to the output or not (an input switched on at level 0 gets level 100).
+    void SetChannelInput(int input, int out, bool on);
 
     // --- Access -------------------------------------------------------------------------
     DeviceLink& link() { return mLink; }

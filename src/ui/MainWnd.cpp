@@ -5,12 +5,21 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QListView>
 #include <QMetaObject>
+#include <QScreen>
+#include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "app/AppInfo.h"
+#include "app/ConfigFile.h"
+#include "app/Language.h"
 #include "app/Log.h"
+#include "app/TextCatalog.h"
 #include "model/OutputRole.h"
 #include "ui/MsgWnd.h"
 #include "ui/toolkit/DisplayScaler.h"
@@ -19,11 +28,55 @@
 
 namespace norvane::ui {
 
-CMainWnd::CMainWnd() : mInstanceLock(std::string(kInstanceNamePrefix) + kModelName) {
+namespace {
+
+BackendChoice chooseBackend(const std::string& device) {
+    std::string error;
+    BackendChoice choice = makeBackend(device, error);
+    if (!choice.backend) {
+        DebugLogA("device %s: %s; using usb\n", device.c_str(), error.c_str());
+        choice = makeBackend("usb", error);
+    }
+    return choice;
+}
+
+}  // namespace
+
+CMainWnd::CMainWnd(const std::string& device)
+    : mInstanceLock(std::string(kInstanceNamePrefix) + kModelName),
+      mBackend(chooseBackend(device)),
+      mManager(mBackend.backend, *this) {
     setObjectName(QStringLiteral("MainWnd"));
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
     resize(kMainWindowWidth, kMainWindowHeight);
     move(0, 0);
+    mManager.SetMainWindow(messageTarget());
+}
+
+CMainWnd::~CMainWnd() {
+    if (mBackend.amplifier) mBackend.amplifier->setPlugListener({});
+    shutDownDevice();
+}
+
+void CMainWnd::shutDownDevice() {
+    mClosing = true;
+    if (mWatcher) mWatcher->stop();
+    killWindowTimer(kGetMainVolumeTimer);
+    mManager.DisconnectDevice();  // a waiting query ends when the device closes
+    joinPoll();
+    // A read-back still running waits until the events it caused are applied. A closing
+    // window drops them instead (which releases the wait), so hand over what is posted until
+    // the read-back ends.
+    QElapsedTimer waited;
+    waited.start();
+    while (mManager.readBackRunning() && waited.elapsed() < 15000) {
+        QCoreApplication::sendPostedEvents(this);
+        QThread::msleep(2);
+    }
+}
+
+QWidget* CMainWnd::control(const char* pattern, int index) const {
+    return findControl(index < 0 ? QString::fromLatin1(pattern) : QString::asprintf(pattern, index));
 }
 
 bool CMainWnd::create() {
@@ -35,8 +88,13 @@ bool CMainWnd::create() {
         for (int ch = 0; ch < kOutputChannels; ++ch) buildInto(strips, QStringLiteral("XML_CHANNEL_STRIP"), ch);
     if (QWidget* bands = findControl(QStringLiteral("eq_bands")))
         for (int band = 0; band < kEqBands; ++band) buildInto(bands, QStringLiteral("XML_EQ_BAND"), band);
+    // The source selector lists every source code in order; the amplifier has four of them.
+    if (auto* sources = findControl<QComboBox>(QStringLiteral("btn_input_source")))
+        if (auto* view = qobject_cast<QListView*>(sources->view()))
+            for (int s : {1, 4, 6, 7, 8}) view->setRowHidden(s, true);
     showVersions();
     showRecord(*std::make_unique<TuningModel>());
+    setConnectState(ConnectState::Disconnected);
     const int dpi = QueryDisplayScale();
     DebugLogA("display scale %d\n", dpi);
     setDisplayScale(dpi);
@@ -58,33 +116,11 @@ void CMainWnd::showVersions() {
 }
 
 void CMainWnd::showRecord(const TuningModel& record) {
-    auto control = [this](const char* pattern, int index = -1) {
-        return findControl(index < 0 ? QString::fromLatin1(pattern) : QString::asprintf(pattern, index));
-    };
     auto check = [](QWidget* w, bool on) {
         if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(on);
     };
     const int current = std::clamp(record.currChannel, 0, kOutputChannels - 1);
-    const OutputChannel& channel = record.channels[static_cast<size_t>(current)];
-
-    // Band row of the current output.
-    const auto bands = record.eqArray(current);
-    for (int b = 0; b < kEqBands && b < static_cast<int>(bands.size()); ++b) {
-        const EqBand& band = bands[static_cast<size_t>(b)];
-        setText(control("eq_freq_%d", b), QString::number(band.freq));
-        setText(control("eq_q_%d", b), QString::number(band.eqFactor, 'f', 2));
-        setText(control("eq_gain_%d", b), QString::number(band.eqGain, 'f', 1));
-        check(control("pt_enable_%d", b), band.enable && band.eqGain != 0.0f && !channel.bypass);
-    }
-    // Crossover of the current output: the combo items are the type and slope codes.
-    const auto showFilter = [&](const char* prefix, const CrossoverFilter& f) {
-        const QString p = QString::fromLatin1(prefix);
-        if (auto* type = findControl<QComboBox>(p + QLatin1String("_type"))) type->setCurrentIndex(f.type());
-        if (auto* slope = findControl<QComboBox>(p + QLatin1String("_slop"))) slope->setCurrentIndex(f.slope());
-        setText(findControl(p + QLatin1String("_freq")), QStringLiteral("%1Hz").arg(f.fs()));
-    };
-    showFilter("hp", channel.crossover.hp);
-    showFilter("lp", channel.crossover.lp);
+    showBands(record, current);
 
     // Output strips. A role's button text is the text of its item in the output menu.
     PopupMenu roles(this);
@@ -121,6 +157,33 @@ void CMainWnd::showRecord(const TuningModel& record) {
     setText(control("btn_amp_onoff"), record.ampOn ? QStringLiteral("${amp_on}") : QStringLiteral("${amp_off}"));
 }
 
+void CMainWnd::showBands(const TuningModel& record, int current) {
+    auto check = [](QWidget* w, bool on) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(on);
+    };
+    const OutputChannel& channel = record.channels[static_cast<size_t>(current)];
+
+    // Band row of the current output.
+    const auto bands = record.eqArray(current);
+    for (int b = 0; b < kEqBands && b < static_cast<int>(bands.size()); ++b) {
+        const EqBand& band = bands[static_cast<size_t>(b)];
+        setText(control("eq_freq_%d", b), QString::number(band.freq));
+        setText(control("eq_q_%d", b), QString::number(band.eqFactor, 'f', 2));
+        setText(control("eq_gain_%d", b), QString::number(band.eqGain, 'f', 1));
+        check(control("pt_enable_%d", b), band.enable && band.eqGain != 0.0f && !channel.bypass);
+    }
+    // Crossover of the current output: the combo items are the type and slope codes.
+    const auto showFilter = [&](const char* prefix, const CrossoverFilter& f) {
+        const QString p = QString::fromLatin1(prefix);
+        if (auto* type = findControl<QComboBox>(p + QLatin1String("_type"))) type->setCurrentIndex(f.type());
+        if (auto* slope = findControl<QComboBox>(p + QLatin1String("_slop"))) slope->setCurrentIndex(f.slope());
+        setText(findControl(p + QLatin1String("_freq")), QStringLiteral("%1Hz").arg(f.fs()));
+    };
+    showFilter("hp", channel.crossover.hp);
+    showFilter("lp", channel.crossover.lp);
+
+}
+
 bool CMainWnd::guardSingleInstance() {
     using Result = platform::SingleInstanceLock::Result;
     switch (mInstanceLock.Acquire()) {
@@ -136,13 +199,42 @@ bool CMainWnd::guardSingleInstance() {
     return false;
 }
 
-void CMainWnd::notify(const Notification& n) {
-    if (n.is(notify::kClick) && n.nameIs("maxbtn")) return;  // the window keeps its size
-    SkinWindow::notify(n);
+void CMainWnd::startUp() {
+    if (!guardSingleInstance()) return;
+    mManager.ConnectDevice(false);
+    startHotPlug();
+    // A change of the screens restarts the program, which then picks its scale anew.
+    auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &CMainWnd::displayChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        displayChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &CMainWnd::displayChanged);
+}
+
+void CMainWnd::displayChanged() {
+    if (mRestart) return;
+    DebugLogA("display changed: restarting\n");
+    mRestart = true;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CMainWnd::switchLanguage(const char* name, int storedValue) {
+    DebugLogA("change language to %s - %d\n", name, storedValue);
+    TextCatalog::Global().SetLanguage(name);
+    WriteConfigInt(kConfigKeyLanguage, storedValue);
+    retranslate();
+    DebugLogA("change language finish\n");
+    mManager.UpdateAllVolumeEdit();
+    showVersions();
 }
 
 void CMainWnd::closeEvent(QCloseEvent* event) {
     DebugLogA("main window closes\n");
+    shutDownDevice();
     SkinWindow::closeEvent(event);
     QCoreApplication::quit();
 }

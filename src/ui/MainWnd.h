@@ -4,22 +4,47 @@
 // repeated rows of its layout (the six output channel strips and the equalizer band columns),
 // applies the display scale and holds the single-instance lock for the whole run.
 //
-// The routing of the controls' notifications to the tuning controller is added on top of this
-// window; here it handles only the caption buttons.
+// It owns the tuning controller and is its view: the controls' notifications become controller
+// operations (MainWndRouting.cpp), the controller's refreshes and questions become control
+// states and dialogs (MainWndView.cpp), and every posted window message goes to the controller
+// (MainWndDevice.cpp, with hot plug).
 
+#include <QPointer>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "control/ControlView.h"
+#include "control/EqualizerManager.h"
+#include "device/transport/Backends.h"
 #include "model/TuningModel.h"
+#include "platform/DeviceWatcher.h"
 #include "platform/SingleInstance.h"
 #include "ui/toolkit/SkinWindow.h"
 
 namespace norvane::ui {
 
-class CMainWnd : public SkinWindow {
+class CLoadingWnd;
+
+class CMainWnd : public SkinWindow, public ControlView {
     Q_OBJECT
 public:
     static constexpr int kOutputChannels = 6;
     static constexpr int kEqBands = 31;
+    static constexpr int kSpeakerIcons = 24;
+    // Polls the main volume after an input-source switch, which changes it on the device.
+    static constexpr int kGetMainVolumeTimer = 4114;
+    static constexpr int kGetMainVolumeIntervalMs = 1000;
+    static constexpr int kGetMainVolumeCount = 10;
+    // Posted by the hot-plug sources: wParam 1 arrival, 0 removal; the record names the device.
+    static constexpr uint32_t kWmDeviceChange = 1300;
 
-    CMainWnd();
+    // `device` is the transport: "usb" (default), "virtual" or "tcp:HOST:PORT". A name that is
+    // none of these is logged and taken as "usb"; callers check names with makeBackend first.
+    explicit CMainWnd(const std::string& device = "usb");
+    ~CMainWnd() override;
 
     // Builds the layout and its rows, applies the display scale and centres the window.
     // False when the layout is missing.
@@ -30,6 +55,12 @@ public:
     // so that this instance ends. Returns whether this instance may run. A lock that cannot be
     // taken for another reason is logged and the program runs.
     bool guardSingleInstance();
+    // The start-up after the window is shown: the guard, then (when this instance runs) a
+    // silent connection attempt and the hot-plug watch.
+    void startUp();
+    // Watches for the device coming and going: udev for USB, the amplifier's own plug events
+    // for the virtual one. A tcp connection has no plug events.
+    void startHotPlug();
 
     // Shows the software version and the built-in firmware version (again after a language
     // switch: they are formatted from language texts).
@@ -38,13 +69,86 @@ public:
     // current output, every output strip's role, volume, mute and phase, the main volume and
     // the amplifier switch. At start-up this is the default record, until a device is read.
     void showRecord(const TuningModel& record);
+    // Selects a language ("en", "cn_zh", "ru"), stores `storedValue` as "lan" and shows every
+    // text again. A language without texts is stored but not shown.
+    void switchLanguage(const char* name, int storedValue);
+
+    // The screens changed (one added or removed, a resolution changed): the window closes,
+    // disconnecting, and asks for the program to start again with a new display scale.
+    void displayChanged();
+    bool restartRequested() const { return mRestart; }
+
+    EqualizerManager& manager() { return mManager; }
+    // The in-process amplifier behind a "virtual" device, else null.
+    const std::shared_ptr<emu::VirtualAmplifier>& amplifier() const { return mBackend.amplifier; }
+    // Whether a device name is the amplifier's: it holds "HID", "0483" and "5750".
+    static bool IsAmplifierName(const std::string& name);
+
+    // --- ControlView ---------------------------------------------------------------------
+    void setConnectState(ConnectState state) override;
+    void showMessage(const std::string& text) override;
+    void showLoading(bool show) override;
+    void modelUpdated(const ModelUpdate& u) override;
+    void deviceInLoader() override;
+    void pluggedOut() override;
+    int ask(const std::string& text, const std::vector<std::string>& buttons) override;
+    int askLinkDirection() override;
+    void showChannelVolume(int ch, int sliderTenths, const std::string& text) override;
+    void showChannelDelay(int ch, int sliderMicros, const std::string& text) override;
+    void showChannelMute(int ch, bool muted) override;
+    void showChannelPhase(int ch, bool reversed, const std::string& text) override;
+    void showSynchronize(int ch, bool checked) override;
+    void showChannelSelection(const std::array<bool, 6>& selected, const std::vector<int>& checkedSpeakers) override;
+    void channelSelected(int ch) override;
+    void showRoleButton(int ch, const std::string& text) override;
+    void showSpeakerIcons(const std::vector<int>& visibleRoles) override;
+    void setRoleButtonsEnabled(bool enabled) override;
+    void setSynchronizeEnabled(bool enabled) override;
+    void showLinkButton(bool checked, bool enabled) override;
+    void showLockButton(bool checked) override;
+    void showMainVolume(int position, const std::string& text) override;
+    void showMainMute(bool muted) override;
+    void showAmpState(bool on) override;
+    void showSource(int source) override;
+    void showChannelInputs(int ch, int mask) override;
+    void startMainVolumePolling() override;
 
 protected:
     void notify(const Notification& n) override;
+    bool handleMessage(WindowMessage& msg) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* control(const char* pattern, int index = -1) const;
+    void showBands(const TuningModel& record, int ch);
+    void routeClick(const Notification& n);
+    void routeEdit(const Notification& n);
+    void openOutputMenu(int ch, QWidget* anchor);
+    void openOptionMenu(QWidget* anchor);
+    void menuChosen(const QString& item);
+    void showDelaySlider(int ch);
+    // The keyboard ring of edits (MainWndFocus.cpp).
+    int focusBands() const;
+    QStringList focusRing() const;
+    void moveFocus(const Notification& n);
+    void deviceChanged(bool arrived, const std::string& name);
+    void closeMessageDialog();
+    void pollMainVolume();
+    void shutDownDevice();
+    void joinPoll();
+
     platform::SingleInstanceLock mInstanceLock;
+    BackendChoice mBackend;
+    EqualizerManager mManager;
+    std::unique_ptr<platform::DeviceWatcher> mWatcher;
+    QPointer<CLoadingWnd> mLoading;
+    int mMenuChannel = -1;
+    int mMainVolumePolls = 0;
+    // The main-volume query waits for its answer, so it runs off the UI thread.
+    std::thread mPoll;
+    std::atomic<bool> mPollRunning{false};
+    bool mClosing = false;
+    bool mRestart = false;
 };
 
 }  // namespace norvane::ui

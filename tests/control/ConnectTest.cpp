@@ -213,6 +213,20 @@ TEST_F(Connect, PlugOutNoticeUnlessAnUpgradeRuns) {
     EXPECT_EQ(view.plugOutNotices, 1);
 }
 
+// An arrival while connected (a second interface or amplifier) keeps the connection; one
+// while disconnected connects.
+TEST_F(Connect, PlugInConnectsOnlyWhenDisconnected) {
+    connect();
+    amp->clearReceived();
+    manager->DevicePlugin();
+    EXPECT_EQ(manager->connectState(), ConnectState::Connected);
+    EXPECT_TRUE(amp->received().empty());
+    manager->DisconnectDevice();
+    manager->DevicePlugin();
+    EXPECT_NE(manager->connectState(), ConnectState::Disconnected);
+    EXPECT_TRUE(manager->link().IsDeviceOpen());
+}
+
 TEST_F(Connect, DspOffReportDisconnects) {
     connect();
     amp->reportDspStatus(0);

@@ -61,6 +61,9 @@ public:
         mainText = text;
     }
     void showAmpState(bool on) override { ampOn = on; }
+    void showSource(int s) override { source = s; }
+    void showChannelInputs(int ch, int mask) override { inputs[static_cast<size_t>(ch)] = mask; }
+    void startMainVolumePolling() override { ++volumePolls; }
 
     std::vector<ConnectState> states;
     std::vector<std::string> messages;
@@ -81,6 +84,9 @@ public:
     int mainPosition = -1;
     std::string mainText;
     bool ampOn = true;
+    int source = -1;
+    std::array<int, 6> inputs{-1, -1, -1, -1, -1, -1};
+    int volumePolls = 0;
 };
 
 class ControllerTest : public ::testing::Test {

@@ -79,7 +79,7 @@ TEST_F(LayoutTest, RowLayoutsTakeTheirIndex) {
     window.setDisplayScale(120);
     QWidget* strip = window.buildInto(rows, QStringLiteral("XML_CHANNEL_STRIP"), 4);
     ASSERT_NE(strip, nullptr);
-    EXPECT_EQ(strip->minimumSize(), QSize(195, 158));  // 156 x 126 at 125 %
+    EXPECT_EQ(strip->minimumSize(), QSize(195, 208));  // 156 x 166 at 125 %
     auto* enable = window.findControl<QPushButton>(QStringLiteral("ch_enable_4"));
     ASSERT_NE(enable, nullptr);
     EXPECT_EQ(enable->text(), QStringLiteral("CH5"));

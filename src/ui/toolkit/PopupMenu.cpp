@@ -83,6 +83,18 @@ void PopupMenu::setItemEnabled(const QString& name, bool enabled) {
     if (QAction* a = mItems.value(name)) a->setEnabled(enabled);
 }
 
+void PopupMenu::setItemChecked(const QString& name, bool checked) {
+    if (QAction* a = mItems.value(name)) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+    }
+}
+
+bool PopupMenu::isItemChecked(const QString& name) const {
+    const QAction* a = mItems.value(name);
+    return a && a->isChecked();
+}
+
 bool PopupMenu::isItemEnabled(const QString& name) const {
     const QAction* a = mItems.value(name);
     return a && a->isEnabled();

@@ -45,6 +45,9 @@ public:
 
     void setItemEnabled(const QString& name, bool enabled);
     bool isItemEnabled(const QString& name) const;
+    // Shows a tick beside an item (the item becomes checkable).
+    void setItemChecked(const QString& name, bool checked);
+    bool isItemChecked(const QString& name) const;
     QStringList itemNames() const;
     // The text an item was given (its key); empty for an unknown name.
     QString itemText(const QString& name) const;

@@ -1,0 +1,47 @@
+// The input-source selector and the per-output input options.
+#include "app/Log.h"
+#include "control/EqualizerManager.h"
+#include "model/ModelLimits.h"
+
+namespace norvane {
+
+// The device takes a source switch as 0x51 + the source code.
+constexpr int kSourceSwitchBase = 81;
+// Inputs an output option can route, and the mix level an input switched on at 0 gets.
+constexpr int kMaxRoutedInputs = 6;
+constexpr int kFullInputLevel = 100;
+
+void EqualizerManager::SetInputSource(int source) {
+    if (!validSource(source)) return;
+    TuningModel& m = live();
+    m.source = source;
+    mView.showSource(source);
+    // Every output shows the routing of the new source, so that no option keeps the state of
+    // the previous one.
+    for (int o = 0; o < kOutputCount; ++o) mView.showChannelInputs(o, m.inputs[source][o]);
+    if (mConnectState != ConnectState::Connected) return;
+    mLink.Source_Switch_Ctrl(static_cast<uint8_t>(kSourceSwitchBase + source), false);
+    mView.startMainVolumePolling();
+}
+
+void EqualizerManager::SetChannelInput(int input, int out, bool on) {
+    TuningModel& m = live();
+    const int s = m.source;
+    if (input < 1 || input > kMaxRoutedInputs || !validChannel(out) || !validSource(s)) return;
+    int32_t& mask = m.inputs[s][out];
+    const int32_t bit = 1 << (input - 1);
+    mask = on ? (mask | bit) : (mask & ~bit);
+    DebugLogA("set channel %d input = 0x%x\n", out, mask);
+    const uint16_t masks[1] = {static_cast<uint16_t>(mask)};
+    mLink.Mix_Ch_Ctrl(0, static_cast<uint8_t>(s), static_cast<uint8_t>(out), static_cast<uint8_t>(out), masks, false);
+    // An input switched on at level 0 would still be silent: it gets the full level.
+    int32_t& level = m.inputMixVolume[s][input - 1][out];
+    if (on && level == 0) {
+        level = kFullInputLevel;
+        const int trims[1] = {kFullInputLevel};
+        mLink.Input_Mix_Trim_Ctrl(0, static_cast<uint8_t>(s), static_cast<uint8_t>(input - 1),
+                                  static_cast<uint8_t>(out), static_cast<uint8_t>(out), trims, false);
+    }
+}
+
+}  // namespace norvane

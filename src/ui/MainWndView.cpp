@@ -1,0 +1,219 @@
+// The main window as the controller's view: control states, dialogs and the loading window.
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QMetaObject>
+#include <algorithm>
+
+#include "app/Log.h"
+#include "model/InputSource.h"
+#include "ui/LoadingWnd.h"
+#include "ui/MainWnd.h"
+#include "ui/MsgCheckBoxWnd.h"
+#include "ui/MsgWnd.h"
+#include "ui/toolkit/SkinText.h"
+
+namespace norvane::ui {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+void check(QWidget* w, bool on) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(on);
+}
+
+void setSlider(QWidget* w, int value) {
+    if (auto* s = qobject_cast<QAbstractSlider*>(w)) s->setValue(value);
+}
+
+bool validChannel(int ch) { return ch >= 0 && ch < CMainWnd::kOutputChannels; }
+
+}  // namespace
+
+void CMainWnd::setConnectState(ConnectState state) {
+    auto* button = findControl<QAbstractButton>(QStringLiteral("btnConnect"));
+    if (!button) return;
+    button->setCheckable(true);
+    // Red while there is no usable connection, white and selected once connected.
+    switch (state) {
+        case ConnectState::Disconnected:
+            setText(button, QStringLiteral("${btn_disconnected}"));
+            button->setStyleSheet(QStringLiteral("color: #FF0000;"));
+            button->setChecked(false);
+            break;
+        case ConnectState::Connecting:
+            setText(button, QStringLiteral("${btn_connecting}"));
+            button->setStyleSheet(QStringLiteral("color: #FF0000;"));
+            button->setChecked(false);
+            break;
+        case ConnectState::Connected:
+            setText(button, QStringLiteral("${btn_connected}"));
+            button->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+            button->setChecked(true);
+            break;
+    }
+}
+
+void CMainWnd::showMessage(const std::string& text) {
+    ShowMessage(this, QStringLiteral("${tips}"), qs(text), {QStringLiteral("${confirm}")}, 1);
+}
+
+int CMainWnd::ask(const std::string& text, const std::vector<std::string>& buttons) {
+    QStringList texts;
+    for (const std::string& b : buttons) texts << qs(b);
+    return ShowMessage(this, QStringLiteral("${tips}"), qs(text), texts);
+}
+
+int CMainWnd::askLinkDirection() {
+    return ShowChoice(this, QStringLiteral("${tips}"), QStringLiteral("${link_tips}"),
+                      {QStringLiteral("${copy_left_to_right}"), QStringLiteral("${copy_right_to_left}")});
+}
+
+void CMainWnd::showLoading(bool show) {
+    if (mLoading) {
+        // At most one loading window: the open one ends before another starts.
+        QPointer<CLoadingWnd> open = mLoading;
+        mLoading = nullptr;
+        open->close(1);
+    }
+    if (!show || mClosing) return;
+    auto* loading = new CLoadingWnd(this);
+    if (!loading->create()) {
+        delete loading;
+        return;
+    }
+    mLoading = loading;
+    // Modal: the nested loop keeps handling device messages, and the close message (or the
+    // next loading request) ends it from there.
+    loading->showModal();
+    if (mLoading == loading) mLoading = nullptr;
+    loading->deleteLater();
+}
+
+void CMainWnd::modelUpdated(const ModelUpdate& u) {
+    if (u.stopMainVolumeTimer && hasWindowTimer(kGetMainVolumeTimer)) {
+        killWindowTimer(kGetMainVolumeTimer);
+        mMainVolumePolls = 0;
+    }
+}
+
+void CMainWnd::deviceInLoader() {
+    // The firmware-upgrade window does not exist yet: the notice alone tells the user.
+    showMessage("${device_status_unnormal}");
+}
+
+void CMainWnd::pluggedOut() {
+    // Shown after the device-change handler has returned, so that the removal is complete
+    // (and other posted messages flow) before the notice's own loop runs.
+    QMetaObject::invokeMethod(
+        this, [this] { showMessage("${device_plugout}"); }, Qt::QueuedConnection);
+}
+
+void CMainWnd::showChannelVolume(int ch, int sliderTenths, const std::string& text) {
+    if (!validChannel(ch)) return;
+    setSlider(control("slider_ch_volume_%d", ch), sliderTenths);
+    setText(control("edit_ch_volume_%d", ch), qs(text));
+}
+
+void CMainWnd::showChannelDelay(int ch, int sliderMicros, const std::string& text) {
+    if (!validChannel(ch)) return;
+    setSlider(control("slider_ch_delay_%d", ch), sliderMicros);
+    setText(control("edit_ch_delay_%d", ch), qs(text));
+}
+
+void CMainWnd::showChannelMute(int ch, bool muted) {
+    if (validChannel(ch)) check(control("ch_mute_%d", ch), muted);
+}
+
+void CMainWnd::showChannelPhase(int ch, bool reversed, const std::string& text) {
+    if (!validChannel(ch)) return;
+    check(control("ch_phase_%d", ch), reversed);
+    setText(control("ch_phase_%d", ch), qs(text));
+}
+
+void CMainWnd::showSynchronize(int ch, bool checked) {
+    if (validChannel(ch)) check(control("ch_synchronize_%d", ch), checked);
+}
+
+void CMainWnd::showChannelSelection(const std::array<bool, 6>& selected, const std::vector<int>& checkedSpeakers) {
+    for (int ch = 0; ch < kOutputChannels; ++ch) check(control("ch_enable_%d", ch), selected[static_cast<size_t>(ch)]);
+    for (int role = 1; role <= kSpeakerIcons; ++role)
+        check(control("speaker_%d", role),
+              std::find(checkedSpeakers.begin(), checkedSpeakers.end(), role) != checkedSpeakers.end());
+}
+
+void CMainWnd::channelSelected(int ch) {
+    if (!validChannel(ch)) return;
+    const TuningModel& live = mManager.live();
+    showBands(live, ch);
+    for (int c = 0; c < kOutputChannels; ++c)
+        check(control("ch_show_%d", c), live.showChEqualizer[static_cast<size_t>(c)] != 0);
+}
+
+void CMainWnd::showRoleButton(int ch, const std::string& text) {
+    if (validChannel(ch)) setText(control("ch_output_btn_%d", ch), qs(text));
+}
+
+void CMainWnd::showSpeakerIcons(const std::vector<int>& visibleRoles) {
+    for (int role = 1; role <= kSpeakerIcons; ++role)
+        if (QWidget* icon = control("speaker_%d", role))
+            icon->setVisible(std::find(visibleRoles.begin(), visibleRoles.end(), role) != visibleRoles.end());
+}
+
+void CMainWnd::setRoleButtonsEnabled(bool enabled) {
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        if (QWidget* w = control("ch_output_btn_%d", ch)) w->setEnabled(enabled);
+}
+
+void CMainWnd::setSynchronizeEnabled(bool enabled) {
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        if (QWidget* w = control("ch_synchronize_%d", ch)) w->setEnabled(enabled);
+}
+
+void CMainWnd::showLinkButton(bool checked, bool enabled) {
+    if (QWidget* w = control("btn_link_output")) {
+        check(w, checked);
+        w->setEnabled(enabled);
+    }
+}
+
+void CMainWnd::showLockButton(bool checked) { check(control("btn_lock_output"), checked); }
+
+void CMainWnd::showMainVolume(int position, const std::string& text) {
+    setSlider(control("slider_main_volume"), position);
+    setText(control("edit_main_volume"), qs(text));
+}
+
+void CMainWnd::showMainMute(bool muted) { check(control("main_mute"), muted); }
+
+void CMainWnd::showAmpState(bool on) {
+    QWidget* button = control("btn_amp_onoff");
+    check(button, on);
+    setText(button, on ? QStringLiteral("${amp_on}") : QStringLiteral("${amp_off}"));
+}
+
+void CMainWnd::showSource(int source) {
+    if (auto* combo = findControl<QComboBox>(QStringLiteral("btn_input_source")))
+        if (source >= 0 && source < combo->count()) combo->setCurrentIndex(source);
+    // Inputs 3 and 4 exist only for a four-channel source.
+    const bool four = sourceInputCount(source) == 4;
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        for (int input : {3, 4})
+            if (QWidget* option = findControl(QString::asprintf("option_ch_in%d_%d", input, ch))) {
+                option->setVisible(four);
+                option->setEnabled(four);
+            }
+}
+
+void CMainWnd::startMainVolumePolling() {
+    mMainVolumePolls = kGetMainVolumeCount;
+    setWindowTimer(kGetMainVolumeTimer, kGetMainVolumeIntervalMs);
+}
+
+void CMainWnd::showChannelInputs(int ch, int mask) {
+    if (!validChannel(ch)) return;
+    for (int input = 0; input < 4; ++input)
+        check(findControl(QString::asprintf("option_ch_in%d_%d", input + 1, ch)), ((mask >> input) & 1) != 0);
+}
+
+}  // namespace norvane::ui
