@@ -90,6 +90,11 @@ int DeviceLink::OpenDevice() {
 
 bool DeviceLink::IsDeviceOpen() const { return handle() != nullptr; }
 
+bool DeviceLink::IsDeviceGone() const {
+    const std::shared_ptr<HidDevice> dev = handle();
+    return dev && dev->gone();
+}
+
 std::shared_ptr<HidDevice> DeviceLink::handle() const {
     std::lock_guard lock(mHandleMutex);
     return mHidHandle;

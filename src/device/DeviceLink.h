@@ -61,6 +61,9 @@ public:
     // judged by IsDeviceOpen().
     int OpenDevice();
     bool IsDeviceOpen() const;
+    // True when the open device is known to be gone (removed, connection closed) although the
+    // link has not been closed yet.
+    bool IsDeviceGone() const;
     // Closes the device if open; with sayGoodbye first tells it that the tool lets it go.
     void CloseHIDDevice(bool sayGoodbye);
     // Reads one input report (at most timeoutMs) into `buffer` (65 bytes) and runs the parser

@@ -412,3 +412,54 @@ TEST(DeviceNames, HidrawNamesComeFromTheSysfsPath) {
 
 }  // namespace
 }  // namespace norvane::ui
+
+#include "support/ChildProcess.h"
+
+namespace norvane::ui {
+namespace {
+
+// An emulator in another process on `port` (0: any free port); the port it listens on, or 0.
+uint16_t startEmulator(std::unique_ptr<norvane::test::ChildProcess>& child, uint16_t port) {
+    child = std::make_unique<norvane::test::ChildProcess>(std::vector<std::string>{
+        norvane::test::dspctlPath(), "emulate", "--listen", "127.0.0.1:" + std::to_string(port)});
+    const std::string line = child->readLine(10000);
+    const std::string prefix = "listening on 127.0.0.1:";
+    return line.rfind(prefix, 0) == 0 ? static_cast<uint16_t>(std::stoi(line.substr(prefix.size()))) : 0;
+}
+
+TEST(MainWndRelay, DroppedRelayIsARemovalAndItsReturnAnArrival) {
+    norvane::test::TempDir dir;
+    norvane::test::EnvVar runtime{"XDG_RUNTIME_DIR", dir.path().c_str()};
+    std::unique_ptr<norvane::test::ChildProcess> emulator;
+    const uint16_t port = startEmulator(emulator, 0);
+    ASSERT_NE(port, 0);
+
+    CMainWnd window{"tcp:127.0.0.1:" + std::to_string(port)};
+    ASSERT_TRUE(window.create());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.startHotPlug();
+    auto connectedAndIdle = [&] {
+        return window.manager().connectState() == ConnectState::Connected &&
+               !window.manager().readBackRunning();
+    };
+    window.manager().ConnectDevice(true);
+    ASSERT_TRUE(QTest::qWaitFor(connectedAndIdle, 10000));
+
+    QString notice;
+    test::whenModal(QStringLiteral("msgwnd"), [&](SkinWindow* w) {
+        notice = w->findControl<QLabel>(QStringLiteral("MessageText"))->text();
+        QTest::mouseClick(w->findControl<QAbstractButton>(QStringLiteral("confirm_btn")), Qt::LeftButton);
+    });
+    emulator->stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isEmpty(); }, 10000));
+    EXPECT_EQ(notice, resolveText(QStringLiteral("${device_plugout}")));
+    EXPECT_EQ(window.manager().connectState(), ConnectState::Disconnected);
+
+    ASSERT_EQ(startEmulator(emulator, port), port);
+    EXPECT_TRUE(QTest::qWaitFor(connectedAndIdle, 10000));
+    window.close();
+}
+
+}  // namespace
+}  // namespace norvane::ui

@@ -1,5 +1,6 @@
 #include "device/transport/TcpBackend.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -92,7 +93,16 @@ public:
         return mError;
     }
 
-    bool gone() const override { return mClosed || mCancelled; }
+    // Also notices a connection the relay closed while nobody was reading: peeking does not
+    // take any bytes away from the reader.
+    bool gone() const override {
+        if (mClosed || mCancelled) return true;
+        pollfd p{mFd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) return false;
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
+        char byte;
+        return ::recv(mFd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+    }
 
 private:
     void fail(const char* why) {
