@@ -4,10 +4,12 @@
 //
 //   bench_readback --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // Counters: exchanges (commands answered), round_trip_ms (median single exchange),
-// ratio = read-back time / (exchanges x round trip).
+// ratio = read-back time / (exchanges x round trip). BM_EditReachesDevice: from a queued
+// edit to the amplifier holding it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <vector>
 
@@ -65,6 +67,36 @@ void BM_ReadBack(benchmark::State& state) {
     state.counters["ratio"] = ratio;
 }
 BENCHMARK(BM_ReadBack)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// From an edit on the UI thread to the amplifier holding the command, with the queue free:
+// the worker wakes on the new item, so this is one write, well within one round trip.
+void BM_EditReachesDevice(benchmark::State& state) {
+    auto amp = std::make_shared<emu::VirtualAmplifier>();
+    amp->setLatency(std::chrono::milliseconds(1));
+    QuietView view;
+    EqualizerManager manager(std::make_shared<emu::VirtualBackend>(amp), view);
+    MessagePump pump(manager);
+    ConnectAndSync(manager, pump, std::chrono::minutes(2));
+    std::atomic<bool> written{false};
+    Clock::time_point writtenAt;
+    manager.link().SetWriteObserver([&](const proto::OutputReport&) {
+        writtenAt = Clock::now();
+        written = true;
+    });
+    bool muted = false;
+    for (auto _ : state) {
+        written = false;
+        muted = !muted;
+        const auto start = Clock::now();
+        manager.SetChMute(2, muted);
+        while (!written) {
+        }
+        state.SetIterationTime(std::chrono::duration<double>(writtenAt - start).count());
+        manager.link().WaitQueueIdle(5000);  // the answer's round trip is not part of it
+    }
+    manager.link().SetWriteObserver(nullptr);
+}
+BENCHMARK(BM_EditReachesDevice)->Unit(benchmark::kMicrosecond)->Iterations(200)->UseManualTime();
 
 }  // namespace
 
