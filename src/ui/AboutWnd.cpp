@@ -5,6 +5,7 @@
 
 #include "app/AppInfo.h"
 #include "app/Log.h"
+#include "ui/VersionLabels.h"
 #include "ui/toolkit/SkinText.h"
 
 namespace norvane::ui {
@@ -23,16 +24,7 @@ bool CAboutWnd::create() { return CDialogWnd::create(QStringLiteral("XML_ABOUT")
 
 void CAboutWnd::showInfo(const AboutDeviceInfo& info) {
     if (QWidget* w = findControl(QStringLiteral("fw_version"))) setText(w, FirmwareVersionText(info));
-    if (QWidget* w = findControl(QStringLiteral("soft_version")))
-        setText(w, QStringLiteral("%1 %2").arg(resolveText(QStringLiteral("${soft_version}")),
-                                              QString::fromLatin1(kSoftwareVersion)));
-    if (QWidget* w = findControl(QStringLiteral("inner_fw_version"))) {
-        setText(w, QStringLiteral("%1 v%2.%3")
-                       .arg(resolveText(QStringLiteral("${inner_fw_version}")))
-                       .arg(kInnerFwMajor)
-                       .arg(kInnerFwMinor));
-        w->show();
-    }
+    ShowVersionLabels(*this);
     if (QWidget* w = findControl(QStringLiteral("company_title"))) {
         setText(w, QString::fromLatin1(kMainWindowTitle));
         w->hide();

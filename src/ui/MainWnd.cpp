@@ -1,5 +1,7 @@
 #include "ui/MainWnd.h"
 
+#include "ui/VersionLabels.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QCloseEvent>
@@ -102,18 +104,7 @@ bool CMainWnd::create() {
     return true;
 }
 
-void CMainWnd::showVersions() {
-    if (QWidget* w = findControl(QStringLiteral("soft_version")))
-        setText(w, QStringLiteral("%1 %2").arg(resolveText(QStringLiteral("${soft_version}")),
-                                              QString::fromLatin1(kSoftwareVersion)));
-    if (QWidget* w = findControl(QStringLiteral("inner_fw_version"))) {
-        setText(w, QStringLiteral("%1 v%2.%3")
-                       .arg(resolveText(QStringLiteral("${inner_fw_version}")))
-                       .arg(kInnerFwMajor)
-                       .arg(kInnerFwMinor));
-        w->show();
-    }
-}
+void CMainWnd::showVersions() { ShowVersionLabels(*this); }
 
 void CMainWnd::showRecord(const TuningModel& record) {
     auto check = [](QWidget* w, bool on) {
