@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <vector>
 
@@ -77,21 +79,32 @@ void BM_EditReachesDevice(benchmark::State& state) {
     EqualizerManager manager(std::make_shared<emu::VirtualBackend>(amp), view);
     MessagePump pump(manager);
     ConnectAndSync(manager, pump, std::chrono::minutes(2));
-    std::atomic<bool> written{false};
+    // The edit's thread blocks until the write, as a UI thread waits in its event loop; a
+    // spinning thread would compete with the worker for the two cores.
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool written = false;
     Clock::time_point writtenAt;
     manager.link().SetWriteObserver([&](const proto::OutputReport&) {
+        std::lock_guard lock(mutex);
         writtenAt = Clock::now();
         written = true;
+        cv.notify_one();
     });
     bool muted = false;
     for (auto _ : state) {
-        written = false;
+        {
+            std::lock_guard lock(mutex);
+            written = false;
+        }
         muted = !muted;
         const auto start = Clock::now();
         manager.SetChMute(2, muted);
-        while (!written) {
+        {
+            std::unique_lock lock(mutex);
+            cv.wait(lock, [&] { return written; });
+            state.SetIterationTime(std::chrono::duration<double>(writtenAt - start).count());
         }
-        state.SetIterationTime(std::chrono::duration<double>(writtenAt - start).count());
         manager.link().WaitQueueIdle(5000);  // the answer's round trip is not part of it
     }
     manager.link().SetWriteObserver(nullptr);
