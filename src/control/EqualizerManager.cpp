@@ -30,8 +30,7 @@ WindowMessage plain(uint32_t id) {
 }  // namespace
 
 EqualizerManager::EqualizerManager(std::shared_ptr<HidBackend> backend, ControlView& view)
-    : mBackend(backend),
-      mView(view),
+    : mView(view),
       mRecords(std::make_unique<TuningRecords>()),
       mLink(std::move(backend)),
       mMarkerExists([](const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }) {

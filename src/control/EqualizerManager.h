@@ -149,7 +149,6 @@ private:
     void showRoles();
     void endLink();
 
-    std::shared_ptr<HidBackend> mBackend;
     ControlView& mView;
     std::unique_ptr<TuningRecords> mRecords;
     SceneNameCodec mCodec;

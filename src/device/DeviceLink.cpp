@@ -1,7 +1,6 @@
 #include "device/DeviceLink.h"
 
 #include <chrono>
-#include <cwchar>
 
 #include "app/Log.h"
 
