@@ -1,8 +1,10 @@
 #include "device/DeviceLink.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/Log.h"
+#include "device/protocol/SettingKey.h"
 
 namespace norvane {
 
@@ -279,7 +281,19 @@ void DeviceLink::DisableQueue() { mQueueEnabled = false; }
 void DeviceLink::EnqueueCommand(PendingCommand cmd) {
     {
         std::lock_guard lock(mQueueMutex);
-        mQueue.push_back(std::move(cmd));
+        // A newer value of a setting whose older value still waits takes that one's place:
+        // the device would only overwrite it, and a drag then never piles up stale values.
+        const auto older = std::find_if(mQueue.rbegin(), mQueue.rend(), [&](const PendingCommand& q) {
+            return q.cmd == cmd.cmd && q.subcmd == cmd.subcmd && q.optype == cmd.optype &&
+                   sameSetting(cmd.cmd, cmd.subcmd, cmd.optype, cmd.payload, q.payload);
+        });
+        if (older != mQueue.rend()) {
+            DebugLogA("queue: newer value of cmd 0x%02x subcmd 0x%02x replaces a waiting one\n",
+                      cmd.cmd, cmd.subcmd);
+            *older = std::move(cmd);
+        } else {
+            mQueue.push_back(std::move(cmd));
+        }
     }
     mQueueCv.notify_one();
 }

@@ -77,6 +77,8 @@ public:
     void EnableQueue();
     void DisableQueue();
     bool QueueEnabled() const { return mQueueEnabled.load(); }
+    // Appends a deferred command. A command that writes the same setting as one still waiting
+    // (proto::sameSetting) replaces that one in its place instead.
     void EnqueueCommand(PendingCommand cmd);
     // Waits until the queue is empty and the worker idle. False at the time limit.
     bool WaitQueueIdle(unsigned timeoutMs);

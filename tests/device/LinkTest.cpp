@@ -1,5 +1,6 @@
 // DeviceLink's own behaviour: opening, the sending rule and the worker, waits, and the virtual
 // amplifier's fault knobs.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -114,6 +115,42 @@ TEST_F(Link, DeferredEditWhileDisconnectedIsNeverSent) {
     const auto got = amp->received();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], (emu::ReceivedCommand{3, 0x1F, OP_SET, {0}}));
+}
+
+// A drag queues a value per step; values of the same setting still waiting are replaced by the
+// newest, so the amplifier ends on the last value without working through the stale ones,
+// and commands for other settings keep their order.
+TEST_F(Link, ANewerValueReplacesTheSameSettingStillWaiting) {
+    amp->setLatency(20ms);
+    link->EnableQueue();
+    for (int step = 0; step <= 20; ++step) {
+        const float attenuation = static_cast<float>(step);
+        link->Trim_Ctrl(0, 0, 2, 2, &attenuation, false);
+    }
+    const uint8_t on[] = {1};
+    link->Mute_Ch_Ctrl(0, 0, 2, 2, on, false);
+    const float last = 30.0f, other = 5.0f;
+    link->Trim_Ctrl(0, 0, 2, 2, &last, false);
+    link->Trim_Ctrl(0, 0, 3, 3, &other, false);
+    ASSERT_TRUE(link->WaitQueueIdle(5000));
+
+    std::vector<uint8_t> channel2;  // the attenuations channel 2 received, in order
+    std::vector<int> kinds;         // 2: trim of channel 2, 3: trim of channel 3, 9: mute
+    for (const emu::ReceivedCommand& c : amp->received()) {
+        if (c.sub == dsp::TRIM) {
+            kinds.push_back(c.payload[2]);
+            if (c.payload[2] == 2) channel2.push_back(c.payload[4]);
+        } else {
+            kinds.push_back(c.sub);
+        }
+    }
+    ASSERT_FALSE(channel2.empty());
+    EXPECT_LE(channel2.size(), 3u);  // the one in flight, at most one more, and the last
+    EXPECT_EQ(channel2.back(), 30);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 9), 1);
+    EXPECT_EQ(kinds.back(), 3);
+    EXPECT_EQ(amp->state().scenes[0].ch[2].gain, -30);
+    EXPECT_EQ(amp->state().scenes[0].ch[2].mute, 1);
 }
 
 TEST_F(Link, StoppingTheWorkerFreesQueuedCommandsUnsent) {

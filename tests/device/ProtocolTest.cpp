@@ -2,6 +2,7 @@
 
 #include "device/protocol/Frame.h"
 #include "device/protocol/PacketParser.h"
+#include "device/protocol/SettingKey.h"
 #include "support/Recorders.h"
 
 namespace norvane {
@@ -111,6 +112,37 @@ TEST(PacketParser, ShortLengthsYieldShortBodiesNeverOverreads) {
     const auto got = feed(p, {0xAA, 0x55, 1, 3, check});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_TRUE(got[0].second.empty());
+}
+
+TEST(SettingKey, OnlyTheSameSettingOfAMergeableSetterIsReplaced) {
+    using proto::OP_GET;
+    using proto::OP_SET;
+    using Bytes = std::vector<uint8_t>;
+    struct Case {
+        const char* name;
+        uint8_t sub, op;
+        Bytes newer, older;
+        bool same;
+    };
+    const Case cases[] = {
+        {"main volume", 0x02, OP_SET, {20}, {13}, true},
+        {"same band, other value", 0x06, OP_SET, {0, 0, 2, 5, 3, 232, 2, 5, 14, 5}, {0, 0, 2, 5, 3, 200, 1, 0, 18, 0}, true},
+        {"other band", 0x06, OP_SET, {0, 0, 2, 6, 3, 232, 2, 5, 14, 5}, {0, 0, 2, 5, 3, 232, 2, 5, 14, 5}, false},
+        {"other scene", 0x08, OP_SET, {1, 0, 2, 2, 20}, {0, 0, 2, 2, 20}, false},
+        {"trim of the same channel", 0x08, OP_SET, {0, 0, 2, 2, 20}, {0, 0, 2, 2, 12}, true},
+        {"trim of another range", 0x08, OP_SET, {0, 0, 2, 3, 20, 20}, {0, 0, 2, 2, 12}, false},
+        {"high-pass vs low-pass", 0x05, OP_SET, {0, 0, 1, 2, 3, 0, 80, 2}, {0, 0, 1, 1, 3, 0, 80, 2}, false},
+        {"mixer level row", 0x24, OP_SET, {0, 5, 1, 0, 5, 1, 2, 3, 4, 5, 6}, {0, 5, 1, 0, 5, 0, 0, 0, 0, 0, 0}, true},
+        {"getters never", 0x02, OP_GET, {}, {}, false},
+        {"mute of a channel is an action", 0x09, OP_SET, {0, 0, 1, 1, 1}, {0, 0, 1, 1, 0}, false},
+        {"link is an action", 0x0E, OP_SET, {0, 1, 0}, {0, 1, 0}, false},
+        {"source switch is an action", 0x01, OP_SET, {0x53}, {0x51}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(proto::sameSetting(proto::CMD_DSP, c.sub, c.op, c.newer, c.older), c.same);
+    }
+    EXPECT_FALSE(proto::sameSetting(proto::CMD_FLASH, 0x02, OP_SET, Bytes{1}, Bytes{1}));
 }
 
 }  // namespace

@@ -5,14 +5,21 @@
 namespace norvane::ui {
 
 SkinSlider::SkinSlider(QWidget* parent) : QSlider(parent) {
-    connect(this, &QAbstractSlider::sliderMoved, this,
-            [this] { emit notify(QString::fromLatin1(notify::kMoveValueChanged)); });
+    // Qt reports a drag's new position before it becomes the value: the notification waits
+    // for the value, so that a handler reading it sees the position the handle was moved to.
+    connect(this, &QAbstractSlider::sliderMoved, this, [this] { mMovePending = true; });
+    connect(this, &QAbstractSlider::valueChanged, this, [this] {
+        if (!mMovePending) return;
+        mMovePending = false;
+        emit notify(QString::fromLatin1(notify::kMoveValueChanged));
+    });
     connect(this, &QAbstractSlider::sliderReleased, this,
             [this] { emit notify(QString::fromLatin1(notify::kValueChanged)); });
 }
 
 void SkinSlider::reportStep(int before) {
-    if (!isSliderDown() && value() != before) emit notify(QString::fromLatin1(notify::kValueChanged));
+    if (!isSliderDown() && value() != before)
+        emit notify(QString::fromLatin1(notify::kValueChanged));
 }
 
 void SkinSlider::keyPressEvent(QKeyEvent* event) {
@@ -28,6 +35,7 @@ void SkinSlider::wheelEvent(QWheelEvent* event) {
 }
 
 void SkinSlider::mousePressEvent(QMouseEvent* event) {
+    mMovePending = false;
     const int before = value();
     QSlider::mousePressEvent(event);
     reportStep(before);
@@ -37,7 +45,8 @@ void SkinSlider::mousePressEvent(QMouseEvent* event) {
 void SkinSlider::mouseReleaseEvent(QMouseEvent* event) {
     const bool dragging = isSliderDown();  // a drag reports through sliderReleased
     QSlider::mouseReleaseEvent(event);
-    if (!dragging && value() != mAfterPress) emit notify(QString::fromLatin1(notify::kValueChanged));
+    if (!dragging && value() != mAfterPress)
+        emit notify(QString::fromLatin1(notify::kValueChanged));
 }
 
 void SkinSlider::focusInEvent(QFocusEvent* event) {
