@@ -7,16 +7,21 @@ namespace norvane {
 
 const char* LanguageNameForConfig(int lan) {
     switch (lan) {
-        case kLanEnglish: return kLanguageEnglish;
-        case kLanChinese: return kLanguageChinese;
-        case kLanRussian: return kLanguageRussian;
-        default: return nullptr;
+        case kLanEnglish:
+            return kLanguageEnglish;
+        case kLanChinese:
+            return kLanguageChinese;
+        case kLanRussian:
+            return kLanguageRussian;
+        default:
+            return nullptr;
     }
 }
 
 bool LoadLanguages(TextCatalog& catalog, int lan, std::string* error) {
     bool ok = true;
     for (const auto& [file, name] : {std::pair{kLanguageFileEnglish, kLanguageEnglish},
+                                     std::pair{kLanguageFileRussian, kLanguageRussian},
                                      std::pair{kLanguageFileChinese, kLanguageChinese}}) {
         std::string why;
         if (!catalog.AddLanguage(file, name, &why)) {

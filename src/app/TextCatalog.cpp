@@ -126,4 +126,11 @@ std::string ExpandLineBreaks(std::string_view text) {
     return out;
 }
 
+std::string TextWithValue(std::string_view key, std::string_view value) {
+    std::string text = TextCatalog::Global().GetText(key);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
 }  // namespace norvane

@@ -41,7 +41,8 @@ public:
     // Loads a language into the next free slot and makes it current. `fileOrXml` beginning
     // with '<' is the XML text itself, anything else a file name for the file source. Fails,
     // changing nothing, when the text cannot be read or parsed or all slots are in use.
-    bool AddLanguage(const std::string& fileOrXml, const std::string& name, std::string* error = nullptr);
+    bool AddLanguage(const std::string& fileOrXml, const std::string& name,
+                     std::string* error = nullptr);
     // Makes the slot named `name` (without regard to case) current. Returns false, changing
     // nothing, when no slot has that name.
     bool SetLanguage(std::string_view name);
@@ -73,5 +74,10 @@ private:
 
 // Replaces every "{\n}" by a line break.
 std::string ExpandLineBreaks(std::string_view text);
+
+// The text of `key` in the global catalogue's current language with `value` in place of its
+// first "%s". The value is put in as it is, never read as a format, so that outside text (an
+// address, a name) cannot change what the text says.
+std::string TextWithValue(std::string_view key, std::string_view value);
 
 }  // namespace norvane

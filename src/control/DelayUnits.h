@@ -16,8 +16,11 @@ constexpr int kDelaySliderMax = 15000;  // the delay slider holds microseconds
 
 struct DelayDisplay {
     float ms;          // the stored value: clamped, and snapped in cm or in
-    std::string text;  // "%.3f ms", "%d cm" or "%d in"
+    std::string text;  // "%.3f ms", "%d cm" or "%d in", with the unit's word in the language
 };
+
+// The short word of a unit in the current language ("ms", "cm", "in" in English).
+std::string delayUnitWord(DelayUnit unit);
 
 // A delay in milliseconds as the unit shows it.
 DelayDisplay delayForDisplay(float ms, DelayUnit unit);

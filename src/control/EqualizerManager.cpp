@@ -32,6 +32,7 @@ WindowMessage plain(uint32_t id) {
 EqualizerManager::EqualizerManager(std::shared_ptr<HidBackend> backend, ControlView& view)
     : mView(view),
       mRecords(std::make_unique<TuningRecords>()),
+      mTransportName(backend ? backend->describe() : std::string()),
       mLink(std::move(backend)),
       mMarkerExists([](const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }) {
     mLink.SetOutputChannelCount(kOutputCount);
@@ -56,7 +57,9 @@ void EqualizerManager::SetMarkerCheck(std::function<bool(const std::string&)> ex
     mMarkerExists = std::move(exists);
 }
 
-void EqualizerManager::post(uint32_t message) { mLink.Post(LinkWindow::Main, plain(message)); }
+void EqualizerManager::post(uint32_t message) {
+    mLink.Post(LinkWindow::Main, plain(message));
+}
 
 void EqualizerManager::setConnectState(ConnectState s) {
     mConnectState = s;
@@ -89,22 +92,38 @@ bool EqualizerManager::HandleMessage(const WindowMessage& msg) {
         case WM_SCENE_VALUE:
             mView.modelUpdated(ReadSenceValueCallback(records, msg, mCodec));
             return true;
-        case WM_KTV_VALUE: mView.modelUpdated(ReadKtvValueCallback(records, msg)); return true;
-        case WM_DEVICE_IN_LOADER: mView.deviceInLoader(); return true;
-        case WM_CONNECT_FAILED: mView.showMessage("${device_connect_fail}"); return true;
+        case WM_KTV_VALUE:
+            mView.modelUpdated(ReadKtvValueCallback(records, msg));
+            return true;
+        case WM_DEVICE_IN_LOADER:
+            mView.deviceInLoader();
+            return true;
+        case WM_CONNECT_FAILED:
+            mView.showMessage(connectFailureText(true));
+            return true;
         case WM_SYNC_DONE:
             // The read-back is complete and applied: every channel's curve from the new values.
             ComputeAllChannelCurves(records.currentProfile);
             OnSyncDone();
             return true;
-        case WM_DISCONNECT: DisconnectDevice(); return true;
-        case WM_FORCE_UPDATE: mView.forceUpdate(); return true;
-        case WM_SHOW_LOADING: mView.showLoading(true); return true;
-        case WM_CLOSE_LOADING: mView.showLoading(false); return true;
-        case WM_EVENTS_APPLIED:
-            if (auto* fence = dynamic_cast<FenceRecord*>(msg.record.get())) fence->applied.set_value();
+        case WM_DISCONNECT:
+            DisconnectDevice();
             return true;
-        default: return false;
+        case WM_FORCE_UPDATE:
+            mView.forceUpdate();
+            return true;
+        case WM_SHOW_LOADING:
+            mView.showLoading(true);
+            return true;
+        case WM_CLOSE_LOADING:
+            mView.showLoading(false);
+            return true;
+        case WM_EVENTS_APPLIED:
+            if (auto* fence = dynamic_cast<FenceRecord*>(msg.record.get()))
+                fence->applied.set_value();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -135,7 +154,7 @@ void EqualizerManager::ConnectDevice(bool reportFailure) {
     mLink.OpenDevice();
     if (!mLink.IsDeviceOpen()) {
         DebugLogA("Can not conect usb devices, please connect devices again!\n");
-        if (reportFailure) mView.showMessage("${device_connect_fail}");
+        if (reportFailure) mView.showMessage(connectFailureText(false));
         setConnectState(ConnectState::Disconnected);
         return;
     }
@@ -150,6 +169,16 @@ void EqualizerManager::ConnectDevice(bool reportFailure) {
     mLink.DisableQueue();
     post(WM_SHOW_LOADING);
     startReadBack();
+}
+
+std::string EqualizerManager::connectFailureText(bool opened) const {
+    if (mTransportName.rfind("tcp:", 0) == 0) {
+        return TextWithValue("${device_connect_fail_tcp}", mTransportName.substr(4));
+    }
+    if (mTransportName == "virtual") {
+        return opened ? "${device_no_answer}" : "${device_connect_fail_virtual}";
+    }
+    return "${device_connect_fail}";
 }
 
 void EqualizerManager::DisconnectDevice() {

@@ -129,6 +129,12 @@ public:
     void SetMarkerCheck(std::function<bool(const std::string&)> exists);
     // The read-back job has finished (for callers that wait on it).
     bool readBackRunning() const { return mReadBackRunning; }
+    // The transport's name: "usb", "virtual" or "tcp:HOST:PORT".
+    const std::string& transportName() const { return mTransportName; }
+    // What to tell the user when the amplifier cannot be reached (`opened` false: it could not
+    // be opened; true: it opened but did not answer), in the terms of the transport: a USB
+    // cable, a relay's address, or the virtual amplifier's plug.
+    std::string connectFailureText(bool opened) const;
 
 private:
     void setConnectState(ConnectState s);
@@ -152,6 +158,7 @@ private:
     ControlView& mView;
     std::unique_ptr<TuningRecords> mRecords;
     SceneNameCodec mCodec;
+    std::string mTransportName;  // "usb", "virtual", "tcp:HOST:PORT"
     DeviceLink mLink;
     ResponseDecoder mDecoder{mLink};
     std::function<bool(const std::string&)> mMarkerExists;

@@ -56,7 +56,16 @@ int leadingInt(const std::string& text) {
     return static_cast<int>(std::clamp<long>(v, -1000000, 1000000));
 }
 
-int sliderOfDelay(float ms) { return static_cast<int>(std::lround(ms * 1000.0f)); }
+int sliderOfDelay(float ms) {
+    return static_cast<int>(std::lround(ms * 1000.0f));
+}
+
+// The main volume edit's text for a stored position: "${off}" at the bottom, a dash for a
+// record no amplifier has filled yet (its reset value lies outside the slider's range).
+std::string mainVolumeText(int stored) {
+    if (stored < kMainVolumeMin || stored > kMainVolumeMax) return "\u2013";
+    return stored == kMainVolumeMin ? "${off}" : printed("%d", stored);
+}
 
 }  // namespace
 
@@ -120,8 +129,7 @@ void EqualizerManager::recordSyncReference(int ch) {
 void EqualizerManager::propagateVolume(int from, float diff) {
     TuningModel& m = live();
     for (int i = 0; i < kOutputCount; ++i) {
-        if (i == from || !m.syncChannels[from] || !m.syncChannels[i] ||
-            m.syncRefGain[i] == 1.0f) {
+        if (i == from || !m.syncChannels[from] || !m.syncChannels[i] || m.syncRefGain[i] == 1.0f) {
             continue;
         }
         recordSyncReference(from);
@@ -235,14 +243,17 @@ void EqualizerManager::SetChSynchronize(int ch, bool checked) {
             const auto bands = m.eqArray(ch);
             const auto c = static_cast<uint8_t>(ch);
             for (int b = 0; b < m.eqSizeFor(ch); ++b) {
-                mLink.EQ_Ctrl(0, 0, c, static_cast<uint8_t>(b), static_cast<uint16_t>(bands[b].freq),
-                              bands[b].eqFactor, bands[b].eqGain, false);
+                mLink.EQ_Ctrl(0, 0, c, static_cast<uint8_t>(b),
+                              static_cast<uint16_t>(bands[b].freq), bands[b].eqFactor,
+                              bands[b].eqGain, false);
             }
             const Crossover& x = m.channels[ch].crossover;
             mLink.Filter_Ctrl(0, 0, c, kLowPass, static_cast<uint8_t>(x.lp.type()),
-                              static_cast<uint16_t>(x.lp.fs()), static_cast<uint8_t>(x.lp.slope()), false);
+                              static_cast<uint16_t>(x.lp.fs()), static_cast<uint8_t>(x.lp.slope()),
+                              false);
             mLink.Filter_Ctrl(0, 0, c, kHighPass, static_cast<uint8_t>(x.hp.type()),
-                              static_cast<uint16_t>(x.hp.fs()), static_cast<uint8_t>(x.hp.slope()), false);
+                              static_cast<uint16_t>(x.hp.fs()), static_cast<uint8_t>(x.hp.slope()),
+                              false);
         }
         if (m.currChannel < kSharing) {
             for (int j = 0; j < kSharing; ++j) {
@@ -254,8 +265,8 @@ void EqualizerManager::SetChSynchronize(int ch, bool checked) {
             }
         }
     }
-    const bool anySync = std::any_of(m.syncChannels.begin(), m.syncChannels.end(),
-                                     [](int32_t s) { return s != 0; });
+    const bool anySync =
+        std::any_of(m.syncChannels.begin(), m.syncChannels.end(), [](int32_t s) { return s != 0; });
     mView.showLinkButton(m.linkMode != 0, !anySync);
 
     if (checked) {
@@ -357,8 +368,8 @@ void EqualizerManager::endLink() {
     TuningModel& m = live();
     m.linkMode = 0;
     m.linkOutputs.fill(-1);
-    const bool anySync = std::any_of(m.syncChannels.begin(), m.syncChannels.end(),
-                                     [](int32_t s) { return s != 0; });
+    const bool anySync =
+        std::any_of(m.syncChannels.begin(), m.syncChannels.end(), [](int32_t s) { return s != 0; });
     mView.showLinkButton(false, !anySync);
     mLink.CH_Link_Ctrl(0, 0, 0, nullptr, false);
 }
@@ -420,7 +431,8 @@ void EqualizerManager::SetOutputLink() {
             const int r = m.linkOutputs[n];
             if (r < 0) continue;
             // Left roles carry lower codes than their mirrors: direction 1 copies left to right.
-            const bool copy = direction == 1 ? m.outputs[n] < m.outputs[r] : m.outputs[r] < m.outputs[n];
+            const bool copy =
+                direction == 1 ? m.outputs[n] < m.outputs[r] : m.outputs[r] < m.outputs[n];
             if (!copy) continue;
             m.copyOutputConfig(n, r);
             pairs.push_back(static_cast<uint8_t>(n));
@@ -466,20 +478,26 @@ void EqualizerManager::refreshControls(const ModelUpdate& u) {
     switch (u.what) {
         case What::Source:
             mView.showSource(m.source);
-            for (int c = 0; c < kOutputCount; ++c) mView.showChannelInputs(c, m.inputs[m.source][c]);
+            for (int c = 0; c < kOutputCount; ++c)
+                mView.showChannelInputs(c, m.inputs[m.source][c]);
             break;
-        case What::MainVolume: {
-            const int p = std::clamp(m.mainVolume, kMainVolumeMin, kMainVolumeMax);
-            mView.showMainVolume(p, p == kMainVolumeMin ? "${off}" : printed("%d", p));
+        case What::MainVolume:
+            mView.showMainVolume(std::clamp(m.mainVolume, kMainVolumeMin, kMainVolumeMax),
+                                 mainVolumeText(m.mainVolume));
             break;
-        }
-        case What::MainMute: mView.showMainMute(m.mainVolumeMute != 0); break;
-        case What::ChannelGain: showVolume(ch); break;
+        case What::MainMute:
+            mView.showMainMute(m.mainVolumeMute != 0);
+            break;
+        case What::ChannelGain:
+            showVolume(ch);
+            break;
         case What::Delay:
             mView.showChannelDelay(ch, sliderOfDelay(m.channels[ch].delay),
                                    delayText(m.channels[ch].delay, mDelayUnit));
             break;
-        case What::ChannelMute: mView.showChannelMute(ch, m.channels[ch].mute != 0); break;
+        case What::ChannelMute:
+            mView.showChannelMute(ch, m.channels[ch].mute != 0);
+            break;
         case What::Phase:
             mView.showChannelPhase(ch, m.channels[ch].phase != 0,
                                    m.channels[ch].phase ? "${reverse phase}" : "${positive_phase}");
@@ -487,7 +505,9 @@ void EqualizerManager::refreshControls(const ModelUpdate& u) {
         case What::Inputs:
             if (u.source == m.source) mView.showChannelInputs(ch, m.inputs[m.source][ch]);
             break;
-        case What::Roles: showRoles(); break;
+        case What::Roles:
+            showRoles();
+            break;
         case What::Link:
         case What::Lock:
             mView.showLinkButton(m.linkMode != 0, true);
@@ -500,8 +520,11 @@ void EqualizerManager::refreshControls(const ModelUpdate& u) {
         case What::EqBypass:
             if (ch == m.currChannel) mView.channelSelected(ch);
             break;
-        case What::AmpOn: mView.showAmpState(m.ampOn != 0); break;
-        default: break;
+        case What::AmpOn:
+            mView.showAmpState(m.ampOn != 0);
+            break;
+        default:
+            break;
     }
     if (u.reselectCurrentChannel) SetCurChannelChange(m.currChannel);
 }
@@ -534,8 +557,8 @@ void EqualizerManager::SetMainMute(bool muted) {
 }
 
 void EqualizerManager::UpdateAllVolumeEdit() {
-    const int p = std::clamp(live().mainVolume, kMainVolumeMin, kMainVolumeMax);
-    mView.showMainVolume(p, p == kMainVolumeMin ? "${off}" : printed("%d", p));
+    mView.showMainVolume(std::clamp(live().mainVolume, kMainVolumeMin, kMainVolumeMax),
+                         mainVolumeText(live().mainVolume));
     for (int ch = 0; ch < kOutputCount; ++ch) showVolume(ch);
 }
 

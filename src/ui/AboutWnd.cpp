@@ -1,10 +1,6 @@
 #include "ui/AboutWnd.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include "app/AppInfo.h"
-#include "app/Log.h"
 #include "ui/VersionLabels.h"
 #include "ui/toolkit/SkinText.h"
 
@@ -18,27 +14,21 @@ QString FirmwareVersionText(const AboutDeviceInfo& info) {
         .arg(info.slaveVersion);
 }
 
-CAboutWnd::CAboutWnd(QWidget* owner) : CDialogWnd(owner, QStringLiteral("AboutWnd"), QStringLiteral("msgwnd")) {}
+CAboutWnd::CAboutWnd(QWidget* owner)
+    : CDialogWnd(owner, QStringLiteral("AboutWnd"), QStringLiteral("msgwnd")) {}
 
-bool CAboutWnd::create() { return CDialogWnd::create(QStringLiteral("XML_ABOUT")); }
+bool CAboutWnd::create() {
+    return CDialogWnd::create(QStringLiteral("XML_ABOUT"));
+}
 
 void CAboutWnd::showInfo(const AboutDeviceInfo& info) {
-    if (QWidget* w = findControl(QStringLiteral("fw_version"))) setText(w, FirmwareVersionText(info));
+    if (QWidget* w = findControl(QStringLiteral("fw_version")))
+        setText(w, FirmwareVersionText(info));
     ShowVersionLabels(*this);
     if (QWidget* w = findControl(QStringLiteral("company_title"))) {
         setText(w, QString::fromLatin1(kMainWindowTitle));
         w->hide();
     }
-}
-
-void CAboutWnd::notify(const Notification& n) {
-    if (n.is(notify::kClick) && n.nameStartsWith("web_btn") && n.sender) {
-        const QUrl url = QUrl::fromUserInput(text(n.sender));
-        DebugLogA("open %s\n", url.toString().toUtf8().constData());
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    CDialogWnd::notify(n);
 }
 
 int ShowAbout(QWidget* owner, const AboutDeviceInfo& info) {

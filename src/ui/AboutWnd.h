@@ -1,7 +1,7 @@
 #pragma once
 // The About window (CAboutWnd, layout XML_ABOUT): the connected device's model and firmware,
-// the software version and the firmware version the program carries. A click on a control
-// whose name starts with "web_btn" opens the address that is its text.
+// the software version and the firmware version the program carries. It links to no web page:
+// the program has no public address to show.
 
 #include "ui/DialogWnd.h"
 
@@ -21,9 +21,6 @@ public:
     bool create();
     // Fills fw_version, soft_version, inner_fw_version and company_title.
     void showInfo(const AboutDeviceInfo& info);
-
-protected:
-    void notify(const Notification& n) override;
 };
 
 // The text of fw_version: the model name without a device, otherwise "<model> <Version> vM.S".

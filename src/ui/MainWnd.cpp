@@ -1,7 +1,5 @@
 #include "ui/MainWnd.h"
 
-#include "ui/VersionLabels.h"
-
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QCloseEvent>
@@ -22,8 +20,10 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/TextCatalog.h"
+#include "control/DelayUnits.h"
 #include "model/OutputRole.h"
 #include "ui/MsgWnd.h"
+#include "ui/VersionLabels.h"
 #include "ui/toolkit/DisplayScaler.h"
 #include "ui/toolkit/PopupMenu.h"
 #include "ui/toolkit/SkinText.h"
@@ -78,7 +78,8 @@ void CMainWnd::shutDownDevice() {
 }
 
 QWidget* CMainWnd::control(const char* pattern, int index) const {
-    return findControl(index < 0 ? QString::fromLatin1(pattern) : QString::asprintf(pattern, index));
+    return findControl(index < 0 ? QString::fromLatin1(pattern)
+                                 : QString::asprintf(pattern, index));
 }
 
 bool CMainWnd::create() {
@@ -87,13 +88,22 @@ bool CMainWnd::create() {
         return false;
     }
     if (QWidget* strips = findControl(QStringLiteral("channel_settings")))
-        for (int ch = 0; ch < kOutputChannels; ++ch) buildInto(strips, QStringLiteral("XML_CHANNEL_STRIP"), ch);
+        for (int ch = 0; ch < kOutputChannels; ++ch)
+            buildInto(strips, QStringLiteral("XML_CHANNEL_STRIP"), ch);
     if (QWidget* bands = findControl(QStringLiteral("eq_bands")))
-        for (int band = 0; band < kEqBands; ++band) buildInto(bands, QStringLiteral("XML_EQ_BAND"), band);
+        for (int band = 0; band < kEqBands; ++band)
+            buildInto(bands, QStringLiteral("XML_EQ_BAND"), band);
     // The source selector lists every source code in order; the amplifier has four of them.
     if (auto* sources = findControl<QComboBox>(QStringLiteral("btn_input_source")))
         if (auto* view = qobject_cast<QListView*>(sources->view()))
             for (int s : {1, 4, 6, 7, 8}) view->setRowHidden(s, true);
+    // A speaker mark tells which role it stands for.
+    for (int role = 1; role <= kSpeakerIcons; ++role)
+        if (QWidget* mark = control("speaker_%d", role))
+            ui::setToolTip(
+                mark,
+                QString::fromUtf8(outputRoleInfo(role).buttonText.data(),
+                                  static_cast<qsizetype>(outputRoleInfo(role).buttonText.size())));
     showVersions();
     showRecord(*std::make_unique<TuningModel>());
     setConnectState(ConnectState::Disconnected);
@@ -104,7 +114,9 @@ bool CMainWnd::create() {
     return true;
 }
 
-void CMainWnd::showVersions() { ShowVersionLabels(*this); }
+void CMainWnd::showVersions() {
+    ShowVersionLabels(*this);
+}
 
 void CMainWnd::showRecord(const TuningModel& record) {
     auto check = [](QWidget* w, bool on) {
@@ -118,34 +130,46 @@ void CMainWnd::showRecord(const TuningModel& record) {
     roles.load(QStringLiteral("XML_OUTPUT_MENU"));
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         const OutputChannel& out = record.channels[static_cast<size_t>(ch)];
-        const std::string_view item = outputRoleInfo(record.outputs[static_cast<size_t>(ch)]).itemKey;
-        setText(control("ch_output_btn_%d", ch),
-                roles.itemText(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()))));
+        const std::string_view item =
+            outputRoleInfo(record.outputs[static_cast<size_t>(ch)]).itemKey;
+        setText(
+            control("ch_output_btn_%d", ch),
+            roles.itemText(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size()))));
         check(control("ch_enable_%d", ch), ch == current);
         check(control("ch_show_%d", ch), record.showChEqualizer[static_cast<size_t>(ch)] != 0);
         check(control("ch_mute_%d", ch), out.mute != 0);
         check(control("ch_phase_%d", ch), out.phase != 0);
-        setText(control("ch_phase_%d", ch), out.phase ? QStringLiteral("${reverse phase}") : QStringLiteral("${positive_phase}"));
+        setText(control("ch_phase_%d", ch), out.phase ? QStringLiteral("${reverse phase}")
+                                                      : QStringLiteral("${positive_phase}"));
         const int tenths = static_cast<int>(std::lround(out.gain * 10.0f));
         if (auto* slider = qobject_cast<QAbstractSlider*>(control("slider_ch_volume_%d", ch))) {
             slider->setValue(tenths);
-            setText(control("edit_ch_volume_%d", ch), slider->value() == slider->minimum()
-                                                           ? QStringLiteral("${off}")
-                                                           : QStringLiteral("%1dB").arg(static_cast<int>(out.gain)));
+            setText(control("edit_ch_volume_%d", ch),
+                    slider->value() == slider->minimum()
+                        ? QStringLiteral("${off}")
+                        : QStringLiteral("%1dB").arg(static_cast<int>(out.gain)));
         }
-        setText(control("edit_ch_delay_%d", ch), QString::number(out.delay, 'f', 2));
+        setText(control("edit_ch_delay_%d", ch),
+                QString::fromStdString(delayText(out.delay, mManager.delayUnit())));
     }
 
     // Main volume (the slider keeps a stored value outside its range at its limit) and the
-    // amplifier switch.
+    // amplifier switch. A record that no amplifier has filled yet holds no main volume (its
+    // reset value lies outside the slider's range): the edit shows a dash rather than "Off".
     if (auto* slider = findControl<QAbstractSlider>(QStringLiteral("slider_main_volume"))) {
         slider->setValue(record.mainVolume);
-        setText(control("edit_main_volume"),
-                slider->value() == slider->minimum() ? QStringLiteral("${off}") : QString::number(slider->value()));
+        const bool known =
+            record.mainVolume >= slider->minimum() && record.mainVolume <= slider->maximum();
+        setText(control("edit_main_volume"), !known ? QString::fromUtf8("–")
+                                             : slider->value() == slider->minimum()
+                                                 ? QStringLiteral("${off}")
+                                                 : QString::number(slider->value()));
     }
     check(control("main_mute"), record.mainVolumeMute != 0);
     check(control("btn_amp_onoff"), record.ampOn != 0);
-    setText(control("btn_amp_onoff"), record.ampOn ? QStringLiteral("${amp_on}") : QStringLiteral("${amp_off}"));
+    setText(control("btn_amp_onoff"),
+            record.ampOn ? QStringLiteral("${amp_on}") : QStringLiteral("${amp_off}"));
+    showEqualizerTitle();
 }
 
 void CMainWnd::showBands(const TuningModel& record, int current) {
@@ -166,26 +190,31 @@ void CMainWnd::showBands(const TuningModel& record, int current) {
     // Crossover of the current output: the combo items are the type and slope codes.
     const auto showFilter = [&](const char* prefix, const CrossoverFilter& f) {
         const QString p = QString::fromLatin1(prefix);
-        if (auto* type = findControl<QComboBox>(p + QLatin1String("_type"))) type->setCurrentIndex(f.type());
-        if (auto* slope = findControl<QComboBox>(p + QLatin1String("_slop"))) slope->setCurrentIndex(f.slope());
+        if (auto* type = findControl<QComboBox>(p + QLatin1String("_type")))
+            type->setCurrentIndex(f.type());
+        if (auto* slope = findControl<QComboBox>(p + QLatin1String("_slop")))
+            slope->setCurrentIndex(f.slope());
         setText(findControl(p + QLatin1String("_freq")), QStringLiteral("%1Hz").arg(f.fs()));
     };
     showFilter("hp", channel.crossover.hp);
     showFilter("lp", channel.crossover.lp);
-
 }
 
 bool CMainWnd::guardSingleInstance() {
     using Result = platform::SingleInstanceLock::Result;
     switch (mInstanceLock.Acquire()) {
-        case Result::Acquired: return true;
-        case Result::Failed:
-            DebugLogA("single-instance lock %s cannot be taken; running anyway\n", mInstanceLock.Path().c_str());
+        case Result::Acquired:
             return true;
-        case Result::AlreadyRunning: break;
+        case Result::Failed:
+            DebugLogA("single-instance lock %s cannot be taken; running anyway\n",
+                      mInstanceLock.Path().c_str());
+            return true;
+        case Result::AlreadyRunning:
+            break;
     }
     DebugLogA("another instance is running\n");
-    ShowMessage(this, QStringLiteral("${tips}"), QStringLiteral("${mutex_tips}"), {QStringLiteral("${confirm}")}, 1);
+    ShowMessage(this, QStringLiteral("${tips}"), QStringLiteral("${mutex_tips}"),
+                {QStringLiteral("${confirm}")}, 1);
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return false;
 }
@@ -220,7 +249,10 @@ void CMainWnd::switchLanguage(const char* name, int storedValue) {
     retranslate();
     DebugLogA("change language finish\n");
     mManager.UpdateAllVolumeEdit();
+    mManager.SetDelayUnit(mManager.delayUnit());  // the unit's word is the language's
     showVersions();
+    showConnectionHint();
+    showEqualizerTitle();
 }
 
 void CMainWnd::closeEvent(QCloseEvent* event) {

@@ -98,7 +98,8 @@ public:
     void showChannelMute(int ch, bool muted) override;
     void showChannelPhase(int ch, bool reversed, const std::string& text) override;
     void showSynchronize(int ch, bool checked) override;
-    void showChannelSelection(const std::array<bool, 6>& selected, const std::vector<int>& checkedSpeakers) override;
+    void showChannelSelection(const std::array<bool, 6>& selected,
+                              const std::vector<int>& checkedSpeakers) override;
     void channelSelected(int ch) override;
     void showRoleButton(int ch, const std::string& text) override;
     void showSpeakerIcons(const std::vector<int>& visibleRoles) override;
@@ -117,10 +118,19 @@ protected:
     void notify(const Notification& n) override;
     bool handleMessage(WindowMessage& msg) override;
     void closeEvent(QCloseEvent* event) override;
+    void scaleApplied(int dpi) override;
 
 private:
     QWidget* control(const char* pattern, int index = -1) const;
     void showBands(const TuningModel& record, int ch);
+    // The line under the Connect button: that edits go nowhere while not connected, or the
+    // transport in use.
+    void showConnectionHint();
+    // The equalizer's title names the output it edits and that output's speaker role.
+    void showEqualizerTitle();
+    // The band columns (MainWndBands.cpp): all bands side by side when the screen has the
+    // room, else the layout's columns in a scrolling row.
+    void layoutBands();
     void routeClick(const Notification& n);
     void routeEdit(const Notification& n);
     void openOutputMenu(int ch, QWidget* anchor);
@@ -149,6 +159,7 @@ private:
     std::atomic<bool> mPollRunning{false};
     bool mClosing = false;
     bool mRestart = false;
+    ConnectState mShownState = ConnectState::Disconnected;
 };
 
 }  // namespace norvane::ui

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/Log.h"
+#include "app/TextCatalog.h"
 #include "model/InputSource.h"
 #include "ui/LoadingWnd.h"
 #include "ui/MainWnd.h"
@@ -16,7 +17,9 @@
 namespace norvane::ui {
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 void check(QWidget* w, bool on) {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(on);
@@ -26,11 +29,15 @@ void setSlider(QWidget* w, int value) {
     if (auto* s = qobject_cast<QAbstractSlider*>(w)) s->setValue(value);
 }
 
-bool validChannel(int ch) { return ch >= 0 && ch < CMainWnd::kOutputChannels; }
+bool validChannel(int ch) {
+    return ch >= 0 && ch < CMainWnd::kOutputChannels;
+}
 
 }  // namespace
 
 void CMainWnd::setConnectState(ConnectState state) {
+    mShownState = state;
+    showConnectionHint();
     auto* button = findControl<QAbstractButton>(QStringLiteral("btnConnect"));
     if (!button) return;
     button->setCheckable(true);
@@ -54,6 +61,29 @@ void CMainWnd::setConnectState(ConnectState state) {
     }
 }
 
+void CMainWnd::showConnectionHint() {
+    QWidget* hint = control("connection_hint");
+    if (!hint) return;
+    if (mShownState == ConnectState::Connected) {
+        setText(hint, qs(TextWithValue("${connected_via}", mManager.transportName())));
+        hint->setStyleSheet(QStringLiteral("color: #8d96a3;"));
+    } else {
+        // Edits made now are not sent (nor during the read-back): say so where the user looks.
+        setText(hint, QStringLiteral("${not_connected_hint}"));
+        hint->setStyleSheet(QString());
+    }
+}
+
+void CMainWnd::showEqualizerTitle() {
+    const int ch = std::clamp(mManager.live().currChannel, 0, kOutputChannels - 1);
+    const QString role = resolveText(text(control("ch_output_btn_%d", ch)));
+    const QString output =
+        resolveText(QStringLiteral("${output_ch") + QString::number(ch + 1) + QLatin1Char('}'));
+    setText(control("section_eq"), resolveText(QStringLiteral("${equalizer}")) +
+                                       QString::fromUtf8(" — ") + output +
+                                       QString::fromUtf8(" · ") + role);
+}
+
 void CMainWnd::showMessage(const std::string& text) {
     ShowMessage(this, QStringLiteral("${tips}"), qs(text), {QStringLiteral("${confirm}")}, 1);
 }
@@ -65,8 +95,9 @@ int CMainWnd::ask(const std::string& text, const std::vector<std::string>& butto
 }
 
 int CMainWnd::askLinkDirection() {
-    return ShowChoice(this, QStringLiteral("${tips}"), QStringLiteral("${link_tips}"),
-                      {QStringLiteral("${copy_left_to_right}"), QStringLiteral("${copy_right_to_left}")});
+    return ShowChoice(
+        this, QStringLiteral("${tips}"), QStringLiteral("${link_tips}"),
+        {QStringLiteral("${copy_left_to_right}"), QStringLiteral("${copy_right_to_left}")});
 }
 
 void CMainWnd::showLoading(bool show) {
@@ -135,11 +166,13 @@ void CMainWnd::showSynchronize(int ch, bool checked) {
     if (validChannel(ch)) check(control("ch_synchronize_%d", ch), checked);
 }
 
-void CMainWnd::showChannelSelection(const std::array<bool, 6>& selected, const std::vector<int>& checkedSpeakers) {
-    for (int ch = 0; ch < kOutputChannels; ++ch) check(control("ch_enable_%d", ch), selected[static_cast<size_t>(ch)]);
+void CMainWnd::showChannelSelection(const std::array<bool, 6>& selected,
+                                    const std::vector<int>& checkedSpeakers) {
+    for (int ch = 0; ch < kOutputChannels; ++ch)
+        check(control("ch_enable_%d", ch), selected[static_cast<size_t>(ch)]);
     for (int role = 1; role <= kSpeakerIcons; ++role)
-        check(control("speaker_%d", role),
-              std::find(checkedSpeakers.begin(), checkedSpeakers.end(), role) != checkedSpeakers.end());
+        check(control("speaker_%d", role), std::find(checkedSpeakers.begin(), checkedSpeakers.end(),
+                                                     role) != checkedSpeakers.end());
 }
 
 void CMainWnd::channelSelected(int ch) {
@@ -148,16 +181,20 @@ void CMainWnd::channelSelected(int ch) {
     showBands(live, ch);
     for (int c = 0; c < kOutputChannels; ++c)
         check(control("ch_show_%d", c), live.showChEqualizer[static_cast<size_t>(c)] != 0);
+    showEqualizerTitle();
 }
 
 void CMainWnd::showRoleButton(int ch, const std::string& text) {
-    if (validChannel(ch)) setText(control("ch_output_btn_%d", ch), qs(text));
+    if (!validChannel(ch)) return;
+    setText(control("ch_output_btn_%d", ch), qs(text));
+    showEqualizerTitle();
 }
 
 void CMainWnd::showSpeakerIcons(const std::vector<int>& visibleRoles) {
     for (int role = 1; role <= kSpeakerIcons; ++role)
         if (QWidget* icon = control("speaker_%d", role))
-            icon->setVisible(std::find(visibleRoles.begin(), visibleRoles.end(), role) != visibleRoles.end());
+            icon->setVisible(std::find(visibleRoles.begin(), visibleRoles.end(), role) !=
+                             visibleRoles.end());
 }
 
 void CMainWnd::setRoleButtonsEnabled(bool enabled) {
@@ -177,14 +214,18 @@ void CMainWnd::showLinkButton(bool checked, bool enabled) {
     }
 }
 
-void CMainWnd::showLockButton(bool checked) { check(control("btn_lock_output"), checked); }
+void CMainWnd::showLockButton(bool checked) {
+    check(control("btn_lock_output"), checked);
+}
 
 void CMainWnd::showMainVolume(int position, const std::string& text) {
     setSlider(control("slider_main_volume"), position);
     setText(control("edit_main_volume"), qs(text));
 }
 
-void CMainWnd::showMainMute(bool muted) { check(control("main_mute"), muted); }
+void CMainWnd::showMainMute(bool muted) {
+    check(control("main_mute"), muted);
+}
 
 void CMainWnd::showAmpState(bool on) {
     QWidget* button = control("btn_amp_onoff");
@@ -213,7 +254,8 @@ void CMainWnd::startMainVolumePolling() {
 void CMainWnd::showChannelInputs(int ch, int mask) {
     if (!validChannel(ch)) return;
     for (int input = 0; input < 4; ++input)
-        check(findControl(QString::asprintf("option_ch_in%d_%d", input + 1, ch)), ((mask >> input) & 1) != 0);
+        check(findControl(QString::asprintf("option_ch_in%d_%d", input + 1, ch)),
+              ((mask >> input) & 1) != 0);
 }
 
 }  // namespace norvane::ui

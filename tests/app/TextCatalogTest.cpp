@@ -45,15 +45,15 @@ TEST_F(TextCatalogTest, ResolvesTexts) {
         {"${tips}", "Tips"},
         {"${two_lines}", "first\nsecond"},
         {"${upper}", "element name in capitals"},
-        {"${dup}", "new"},                    // a repeated id replaces the value
-        {"${no_value}", "${no_value}"},       // incomplete entries are ignored
-        {"${other}", "${other}"},             // only Text elements count
-        {"${missing}", "${missing}"},         // a missing key shows as itself
-        {"tips", "tips"},                     // no "${": never looked up
-        {"plain", "plain"},                   // ... even when it equals a stored id
+        {"${dup}", "new"},               // a repeated id replaces the value
+        {"${no_value}", "${no_value}"},  // incomplete entries are ignored
+        {"${other}", "${other}"},        // only Text elements count
+        {"${missing}", "${missing}"},    // a missing key shows as itself
+        {"tips", "tips"},                // no "${": never looked up
+        {"plain", "plain"},              // ... even when it equals a stored id
         {"12 dB", "12 dB"},
-        {"a{\\n}b", "a{\\n}b"},               // plain texts stay exactly as they are
-        {"${tips} ", "${tips} "},             // the whole text is the key
+        {"a{\\n}b", "a{\\n}b"},    // plain texts stay exactly as they are
+        {"${tips} ", "${tips} "},  // the whole text is the key
     };
     for (const auto& c : cases)
         EXPECT_EQ(catalog.GetText(c.text), c.expected) << (c.text ? c.text : "(null)");
@@ -102,7 +102,7 @@ TEST(TextCatalog, FailedLoadsUseNoSlot) {
     EXPECT_EQ(catalog.Keys("two"), std::vector<std::string>{"${a}"});
 }
 
-// The stored "lan" value picks the language; values naming no language file leave the last
+// The stored "lan" value picks the language; values naming no language leave the last
 // registered one (Chinese) current, and a missing value means English.
 TEST(TextCatalog, LanguageFollowsTheConfiguration) {
     test::TempDir dir;
@@ -110,16 +110,18 @@ TEST(TextCatalog, LanguageFollowsTheConfiguration) {
     const std::map<std::string, std::string> files = {
         {kLanguageFileEnglish, R"(<L><Text id="${confirm}" value="OK"/></L>)"},
         {kLanguageFileChinese, R"(<L><Text id="${confirm}" value="确定"/></L>)"},
+        {kLanguageFileRussian, R"(<L><Text id="${confirm}" value="ОК"/></L>)"},
     };
     const struct {
         const char* stored;  // null: no configuration file
         const char* language;
         const char* confirm;
-    } cases[] = {
-        {nullptr, "en", "OK"},        {"0", "en", "OK"},          {"1", "cn_zh", "确定"},
-        {"2", "cn_zh", "确定"},       {"5", "cn_zh", "确定"},     {"-1", "cn_zh", "确定"},
-        {"junk", "en", "OK"},  // a value without digits reads as 0
-    };
+    } cases[] =
+        {
+            {nullptr, "en", "OK"}, {"0", "en", "OK"},      {"1", "cn_zh", "确定"},
+            {"2", "ru", "ОК"},     {"5", "cn_zh", "确定"}, {"-1", "cn_zh", "确定"},
+            {"junk", "en", "OK"},  // a value without digits reads as 0
+        };
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir.file(kConfigFolder));
         if (c.stored) {

@@ -1,6 +1,8 @@
 // Connecting: the read-back fills the records from the device, in the documented order, and
 // every kind of device ends in the right state with the right message.
+#include "app/TextCatalog.h"
 #include "device/protocol/Protocol.h"
+#include "device/transport/Backends.h"
 #include "support/ControllerHarness.h"
 
 namespace norvane {
@@ -92,9 +94,9 @@ TEST_F(Connect, ReadBackAsksInTheDocumentedOrder) {
         if (c.cls == CMD_DSP && c.sub == dsp::EQ) eq.push_back(c.payload);
     }
     std::vector<std::pair<int, int>> expected = {
-        {3, 0x1F}, {3, 0x08}, {1, 0x01}, {1, 0x02}, {1, 0x03}, {1, 0x04}, {1, 0x3F},
-        {1, 0x35}, {2, 0x0F}, {1, 0x07}, {1, 0x0D}, {1, 0x34}, {1, 0x0E}, {1, 0x0F},
-        {1, 0x05}, {1, 0x05}, {1, 0x12}};
+        {3, 0x1F}, {3, 0x08}, {1, 0x01}, {1, 0x02}, {1, 0x03}, {1, 0x04},
+        {1, 0x3F}, {1, 0x35}, {2, 0x0F}, {1, 0x07}, {1, 0x0D}, {1, 0x34},
+        {1, 0x0E}, {1, 0x0F}, {1, 0x05}, {1, 0x05}, {1, 0x12}};
     const size_t eqRequests = 4 + 4 + 3 + 4 + 0 + 4;
     for (size_t i = 0; i < eqRequests; ++i) expected.push_back({1, 0x06});
     for (int sub : {0x08, 0x09, 0x0A}) expected.push_back({1, sub});
@@ -128,8 +130,43 @@ TEST_F(Connect, NoDevice) {
     manager->ConnectDevice(false);
     EXPECT_TRUE(view.messages.empty());
     manager->ConnectDevice(true);
-    EXPECT_EQ(view.messages, (std::vector<std::string>{"${device_connect_fail}"}));
+    EXPECT_EQ(view.messages, (std::vector<std::string>{"${device_connect_fail_virtual}"}));
     EXPECT_EQ(manager->connectState(), ConnectState::Disconnected);
+}
+
+// A failure names what the user can check: the USB cable, the relay's address, or the virtual
+// amplifier's plug; an address goes into the text as it is.
+TEST(ConnectFailure, TheMessageFitsTheTransport) {
+    test::RecordingView view;
+    const struct {
+        const char* device;
+        bool opened;
+        std::string expected;
+    } cases[] = {
+        {"usb", false, "${device_connect_fail}"},
+        {"usb", true, "${device_connect_fail}"},
+        {"virtual", false, "${device_connect_fail_virtual}"},
+        {"virtual", true, "${device_no_answer}"},
+        {"tcp:127.0.0.1:9", false, "${device_connect_fail_tcp}"},  // no texts loaded: the key
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const BackendChoice choice = makeBackend(c.device, error);
+        ASSERT_TRUE(choice.backend) << error;
+        EqualizerManager manager(choice.backend, view);
+        EXPECT_EQ(manager.connectFailureText(c.opened), c.expected) << c.device;
+    }
+    TextCatalog& texts = TextCatalog::Global();
+    ASSERT_TRUE(texts.GetLanguage().empty());  // the controller tests load no language
+    ASSERT_TRUE(texts.AddLanguage(
+        R"(<L><Text id="${device_connect_fail_tcp}" value="No amplifier at %s (%d%%)."/></L>)",
+        "en"));
+    struct Cleared {
+        ~Cleared() { TextCatalog::Global().Clear(); }
+    } cleared;
+    std::string error;
+    EqualizerManager manager(makeBackend("tcp:example.org:7000", error).backend, view);
+    EXPECT_EQ(manager.connectFailureText(false), "No amplifier at example.org:7000 (%d%%).");
 }
 
 TEST_F(Connect, SilentHandshakeFails) {
@@ -137,7 +174,7 @@ TEST_F(Connect, SilentHandshakeFails) {
     build();
     amp->dropNextAnswers(1);  // the handshake's
     connect();
-    EXPECT_EQ(view.messages, (std::vector<std::string>{"${device_connect_fail}"}));
+    EXPECT_EQ(view.messages, (std::vector<std::string>{"${device_no_answer}"}));
     EXPECT_EQ(manager->connectState(), ConnectState::Disconnected);
     EXPECT_FALSE(manager->link().IsDeviceOpen());
     EXPECT_FALSE(view.loading);
@@ -174,8 +211,8 @@ TEST_F(Connect, OlderFirmwareIsOfferedTheForcedUpdate) {
         bool marker;
         bool offered;
     };
-    const Case cases[] = {{0, 99, false, true},  {1, 44, false, true}, {1, 45, false, false},
-                          {2, 0, false, false},  {0, 10, true, false}, {1, 44, true, false}};
+    const Case cases[] = {{0, 99, false, true}, {1, 44, false, true}, {1, 45, false, false},
+                          {2, 0, false, false}, {0, 10, true, false}, {1, 44, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.master << "." << c.slave << " marker " << c.marker);
         identity = {77, c.master, c.slave, false};

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "UiTestSupport.h"
 #include "ui/AboutWnd.h"
@@ -40,21 +44,24 @@ protected:
         ASSERT_TRUE(owner.buildLayoutFromData(test::testData("controls.ui")));
         owner.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-        test::endModalsAfter(8000);
+        modalGuard = test::endModalsAfter(8000);
     }
     test::RecordingWindow owner;
+    std::unique_ptr<QTimer> modalGuard;
 };
 
 TEST_F(DialogTest, MessageButtonsFollowTheirCount) {
-    const QStringList texts{QStringLiteral("${default}"), QStringLiteral("${cancel}"), QStringLiteral("${emptied}")};
+    const QStringList texts{QStringLiteral("${default}"), QStringLiteral("${cancel}"),
+                            QStringLiteral("${emptied}")};
     const struct {
         int count;
         bool cancel, third;
         const char* press;
         int code;
     } cases[] = {
-        {1, false, false, "confirm_btn", 1}, {2, true, false, "cancel_btn", 0}, {3, true, true, "third_btn", 2},
-        {3, true, true, "confirm_btn", 1},   {3, true, true, "closebtn", 0},    {0, false, false, "closebtn", 0},
+        {1, false, false, "confirm_btn", 1}, {2, true, false, "cancel_btn", 0},
+        {3, true, true, "third_btn", 2},     {3, true, true, "confirm_btn", 1},
+        {3, true, true, "closebtn", 0},      {0, false, false, "closebtn", 0},
     };
     for (const auto& c : cases) {
         test::whenModal(QStringLiteral("msgwnd"), [&](SkinWindow* w) {
@@ -72,26 +79,60 @@ TEST_F(DialogTest, MessageButtonsFollowTheirCount) {
                 EXPECT_EQ(shown(w, "third_btn"), QStringLiteral("Clear"));
             }
             EXPECT_EQ(shown(w, "MessageTitle"), QStringLiteral("Notice"));
-            EXPECT_EQ(shown(w, "MessageText"), QStringLiteral("Reset the speaker roles of all outputs? Default "
-                                                              "restores the standard roles, Clear empties every output."));
+            EXPECT_EQ(shown(w, "MessageText"),
+                      QStringLiteral("Reset the speaker roles of all outputs? Default "
+                                     "restores the standard roles, Clear empties every output."));
             click(w, c.press);
         });
-        EXPECT_EQ(ShowMessage(&owner, QStringLiteral("${tips}"), QStringLiteral("${empty_output_tips}"), texts, c.count),
+        EXPECT_EQ(ShowMessage(&owner, QStringLiteral("${tips}"),
+                              QStringLiteral("${empty_output_tips}"), texts, c.count),
                   c.code)
             << c.count << " " << c.press;
     }
 }
 
+// The confirm button shows the keyboard focus with its border only: inside the border it is
+// drawn as without the focus (no dotted box over the yellow).
+TEST_F(DialogTest, ConfirmButtonDrawsNoFocusBoxInside) {
+    test::whenModal(QStringLiteral("msgwnd"), [&](SkinWindow* w) {
+        auto* confirm = w->findControl<QPushButton>(QStringLiteral("confirm_btn"));
+        ASSERT_TRUE(confirm);
+        // The button as its style draws it with and without a focus that came by keyboard.
+        auto drawn = [confirm](bool focused) {
+            QStyleOptionButton opt;
+            opt.initFrom(confirm);
+            opt.text = confirm->text();
+            opt.state |= QStyle::State_Raised;
+            opt.state.setFlag(QStyle::State_HasFocus, focused);
+            opt.state.setFlag(QStyle::State_KeyboardFocusChange, focused);
+            QImage image(confirm->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            confirm->style()->drawControl(QStyle::CE_PushButton, &opt, &painter, confirm);
+            painter.end();
+            return image.copy(confirm->rect().adjusted(3, 3, -3, -3));
+        };
+        EXPECT_EQ(drawn(true), drawn(false));
+        click(w, "confirm_btn");
+    });
+    EXPECT_EQ(ShowMessage(&owner, QStringLiteral("${tips}"), QStringLiteral("${lock_output_tips}"),
+                          {QStringLiteral("${confirm}"), QStringLiteral("${cancel}")}, 2),
+              1);
+}
+
 TEST_F(DialogTest, QuestionAnswersOneOrZero) {
-    for (const auto& [press, code] : {std::pair{"confirm_btn", 1}, {"cancel_btn", 0}, {"closebtn", 0}}) {
+    for (const auto& [press, code] :
+         {std::pair{"confirm_btn", 1}, {"cancel_btn", 0}, {"closebtn", 0}}) {
         test::whenModal(QStringLiteral("msgwnd"), [&, press = press](SkinWindow* w) {
             EXPECT_TRUE(visible(w, "cancel_btn"));
             EXPECT_FALSE(visible(w, "third_btn"));
             EXPECT_EQ(shown(w, "confirm_btn"), QStringLiteral("OK"));
-            EXPECT_EQ(shown(w, "MessageTitle"), QStringLiteral("Notice"));  // empty title: the layout's
+            EXPECT_EQ(shown(w, "MessageTitle"),
+                      QStringLiteral("Notice"));  // empty title: the layout's
             click(w, press);
         });
-        EXPECT_EQ(ShowQuestion(&owner, QString(), QStringLiteral("${factory_default_tips}")), code) << press;
+        EXPECT_EQ(ShowQuestion(&owner, QString(), QStringLiteral("${factory_default_tips}")), code)
+            << press;
     }
 }
 
@@ -103,9 +144,14 @@ TEST_F(DialogTest, CommonProperties) {
         const char* className;
         std::function<int()> open;
     } cases[] = {
-        {"msgwnd", "MsgWnd", [&] { return ShowMessage(&owner, {}, QStringLiteral("x"), {QStringLiteral("${confirm}")}); }},
-        {"msgcbwnd", "MsgCheckBoxWnd", [&] { return ShowChoice(&owner, {}, QStringLiteral("x"), {}); }},
-        {"namemsgwnd", "NameMsgWnd", [&] {
+        {"msgwnd", "MsgWnd",
+         [&] {
+             return ShowMessage(&owner, {}, QStringLiteral("x"), {QStringLiteral("${confirm}")});
+         }},
+        {"msgcbwnd", "MsgCheckBoxWnd",
+         [&] { return ShowChoice(&owner, {}, QStringLiteral("x"), {}); }},
+        {"namemsgwnd", "NameMsgWnd",
+         [&] {
              QString name;
              return AskName(&owner, name, 7);
          }},
@@ -119,7 +165,9 @@ TEST_F(DialogTest, CommonProperties) {
             EXPECT_TRUE(w->windowFlags().testFlag(Qt::Tool)) << c.className;
             EXPECT_EQ(QApplication::activeModalWidget(), w);
             EXPECT_EQ(w->parentWidget(), &owner);
-            EXPECT_LE((w->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+            EXPECT_LE(
+                (w->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+                2);
             for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
                 QWidget* target = w->focusWidget() ? w->focusWidget() : w;
                 QTest::keyClick(target, key);
@@ -135,19 +183,24 @@ TEST_F(DialogTest, CommonProperties) {
         });
         const int code = c.open();
         EXPECT_TRUE(ran) << c.className;
-        EXPECT_EQ(code, QString::fromLatin1(c.className) == QLatin1String("NameMsgWnd") ? 1 : 0) << c.className;
+        EXPECT_EQ(code, QString::fromLatin1(c.className) == QLatin1String("NameMsgWnd") ? 1 : 0)
+            << c.className;
     }
 }
 
 TEST_F(DialogTest, ChoiceNeedsASelection) {
-    const QString longText = QStringLiteral("${empty_output_tips} ").repeated(1) +
-                             QStringLiteral("A long explanation that needs several lines. ").repeated(6);
+    const QString longText =
+        QStringLiteral("${empty_output_tips} ").repeated(1) +
+        QStringLiteral("A long explanation that needs several lines. ").repeated(6);
     for (const auto& [option, code] : {std::pair{"check_box_0", 1}, {"check_box_1", 2}, {"", 0}}) {
         test::whenModal(QStringLiteral("msgcbwnd"), [&, option = option](SkinWindow* w) {
-            EXPECT_EQ(shown(w, "check_box_0"), QStringLiteral("Copy the left outputs to the right"));
-            EXPECT_EQ(shown(w, "check_box_1"), QStringLiteral("Copy the right outputs to the left"));
+            EXPECT_EQ(shown(w, "check_box_0"),
+                      QStringLiteral("Copy the left outputs to the right"));
+            EXPECT_EQ(shown(w, "check_box_1"),
+                      QStringLiteral("Copy the right outputs to the left"));
             auto* label = w->findControl<QLabel>(QStringLiteral("MessageText"));
-            EXPECT_GE(label->height(), label->heightForWidth(label->width()));  // fitted to its text
+            EXPECT_GE(label->height(),
+                      label->heightForWidth(label->width()));  // fitted to its text
             EXPECT_GT(w->height(), 236);
             click(w, "confirm_btn");  // nothing selected yet: stays open
             EXPECT_TRUE(w->isModalRunning());
@@ -159,7 +212,8 @@ TEST_F(DialogTest, ChoiceNeedsASelection) {
             }
         });
         EXPECT_EQ(ShowChoice(&owner, QStringLiteral("${tips}"), longText,
-                             {QStringLiteral("${copy_left_to_right}"), QStringLiteral("${copy_right_to_left}")}),
+                             {QStringLiteral("${copy_left_to_right}"),
+                              QStringLiteral("${copy_right_to_left}")}),
                   code);
     }
     // Options are replaced only when both texts are given.
@@ -167,7 +221,8 @@ TEST_F(DialogTest, ChoiceNeedsASelection) {
         EXPECT_EQ(shown(w, "check_box_0"), QStringLiteral("Copy the left outputs to the right"));
         click(w, "closebtn");
     });
-    EXPECT_EQ(ShowChoice(&owner, {}, QStringLiteral("x"), {QStringLiteral("only one"), QString()}), 0);
+    EXPECT_EQ(ShowChoice(&owner, {}, QStringLiteral("x"), {QStringLiteral("only one"), QString()}),
+              0);
 }
 
 TEST_F(DialogTest, NameNeverOutgrowsTheCallersBuffer) {
@@ -189,7 +244,8 @@ TEST_F(DialogTest, NameNeverOutgrowsTheCallersBuffer) {
     EXPECT_EQ(buffer[9], u'#');
 
     // A longer preset is cut, never in the middle of a character; Enter confirms.
-    QString name = QStringLiteral("ABCDEF") + QString::fromUtf8("\xF0\x9F\x94\x8A") + QStringLiteral("GH");
+    QString name =
+        QStringLiteral("ABCDEF") + QString::fromUtf8("\xF0\x9F\x94\x8A") + QStringLiteral("GH");
     test::whenModal(QStringLiteral("namemsgwnd"), [](SkinWindow* w) {
         auto* edit = w->findControl<QLineEdit>(QStringLiteral("name_edt"));
         EXPECT_EQ(edit->text(), QStringLiteral("ABCDEF"));
@@ -232,6 +288,9 @@ TEST_F(DialogTest, AboutShowsTheVersions) {
         EXPECT_TRUE(visible(w, "inner_fw_version"));
         EXPECT_FALSE(visible(w, "company_title"));
         EXPECT_EQ(shown(w, "company_title"), QStringLiteral("Norvane DSP Audio"));
+        // No address to a page that is not the program's own.
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            EXPECT_FALSE(b->text().contains(QLatin1String("://"))) << b->objectName().toStdString();
         click(w, "confirm_btn");
     });
     EXPECT_EQ(ShowAbout(&owner, {77, 1, 7}), 1);

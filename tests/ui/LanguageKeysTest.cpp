@@ -32,7 +32,8 @@ std::map<std::string, std::string> languageFile(const char* path) {
 
 // The printf conversions of a text, in order ("%d%s"); "%%" is no conversion.
 std::string conversions(const std::string& text) {
-    static const QRegularExpression conversion(QStringLiteral("%(?:%|[-+ #0]*\\d*(?:\\.\\d+)?(?:l|ll|h|hh|z)?([a-zA-Z]))"));
+    static const QRegularExpression conversion(
+        QStringLiteral("%(?:%|[-+ #0]*\\d*(?:\\.\\d+)?(?:l|ll|h|hh|z)?([a-zA-Z]))"));
     std::string out;
     for (auto it = conversion.globalMatch(QString::fromStdString(text)); it.hasNext();) {
         const auto m = it.next();
@@ -41,22 +42,28 @@ std::string conversions(const std::string& text) {
     return out;
 }
 
-TEST(LanguageFiles, EveryKeyInBothLanguagesWithTheSamePlaceholders) {
+TEST(LanguageFiles, EveryKeyInEveryLanguageWithTheSamePlaceholders) {
     const auto en = languageFile("lan/lan_en.xml");
-    const auto cn = languageFile("lan/lan_cn.xml");
     ASSERT_GT(en.size(), 100u);
-    for (const auto& [key, text] : en) {
-        ASSERT_TRUE(cn.count(key)) << key << " has no Chinese text";
-        EXPECT_FALSE(text.empty()) << key;
-        EXPECT_FALSE(cn.at(key).empty()) << key;
-        EXPECT_EQ(conversions(text), conversions(cn.at(key))) << key;
-        EXPECT_EQ(text.find("${"), std::string::npos) << key;
+    for (const char* path : {"lan/lan_cn.xml", "lan/lan_ru.xml"}) {
+        SCOPED_TRACE(path);
+        const auto other = languageFile(path);
+        for (const auto& [key, text] : en) {
+            ASSERT_TRUE(other.count(key)) << key << " has no text";
+            EXPECT_FALSE(text.empty()) << key;
+            EXPECT_FALSE(other.at(key).empty()) << key;
+            EXPECT_EQ(conversions(text), conversions(other.at(key))) << key;
+            EXPECT_EQ(text.find("${"), std::string::npos) << key;
+        }
+        for (const auto& entry : other)
+            EXPECT_TRUE(en.count(entry.first)) << entry.first << " has no English text";
     }
-    for (const auto& entry : cn) EXPECT_TRUE(en.count(entry.first)) << entry.first << " has no English text";
     // The texts that are used as printf formats hold what their callers pass.
     const std::map<std::string, std::string> formats = {
-        {"${load_scene_tips1}", "%d%s"}, {"${load_scene_tips2}", "%d"}, {"${save_scene_overwrite}", "%d"},
-        {"${same_name_tips}", "%s%d%s"}, {"${update_tips}", "%d%d%d%d"}, {"${update_progress_mcu}", "%d"},
+        {"${load_scene_tips1}", "%d%s"},   {"${load_scene_tips2}", "%d"},
+        {"${save_scene_overwrite}", "%d"}, {"${same_name_tips}", "%s%d%s"},
+        {"${update_tips}", "%d%d%d%d"},    {"${update_progress_mcu}", "%d"},
+        {"${connected_via}", "%s"},        {"${device_connect_fail_tcp}", "%s"},
     };
     for (const auto& [key, expected] : formats) EXPECT_EQ(conversions(en.at(key)), expected) << key;
     for (const auto& [key, text] : en)
@@ -69,7 +76,8 @@ TEST(LanguageFiles, EveryKeyInBothLanguagesWithTheSamePlaceholders) {
 // patterns ("${itemKey}") that are no keys. String and character literals are kept whole.
 QString withoutComments(const QString& text, bool xmlFile) {
     if (xmlFile) {
-        static const QRegularExpression comment(QStringLiteral("<!--.*?-->"), QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression comment(QStringLiteral("<!--.*?-->"),
+                                                QRegularExpression::DotMatchesEverythingOption);
         return QString(text).remove(comment);
     }
     QString out;
@@ -95,25 +103,32 @@ QString withoutComments(const QString& text, bool xmlFile) {
 }
 
 // Every ${key} written in the program's code or in the skin's layouts and menus has a text in
-// both languages.
+// every language.
 TEST(LanguageFiles, CodeAndLayoutsUseOnlyKnownKeys) {
     const auto en = languageFile("lan/lan_en.xml");
     const auto cn = languageFile("lan/lan_cn.xml");
+    const auto ru = languageFile("lan/lan_ru.xml");
     static const QRegularExpression key(QStringLiteral("\\$\\{[^}\"\\\\]*\\}"));
     std::set<std::string> used;
     int files = 0;
     for (const char* dir : {"/src", "/skin"}) {
         QDirIterator it(QStringLiteral(NORVANE_SOURCE_DIR) + QLatin1String(dir),
-                        {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"), QStringLiteral("*.xml")},
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui"),
+                         QStringLiteral("*.xml")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             ++files;
-            const bool xmlFile = it.filePath().endsWith(QLatin1String(".ui")) || it.filePath().endsWith(QLatin1String(".xml"));
+            const bool xmlFile = it.filePath().endsWith(QLatin1String(".ui")) ||
+                                 it.filePath().endsWith(QLatin1String(".xml"));
             const QString text = withoutComments(QString::fromUtf8(f.readAll()), xmlFile);
             for (auto m = key.globalMatch(text); m.hasNext();) {
-                const std::string k = m.next().captured(0).toStdString();
+                // A row layout's "%n" becomes the row number: its first row's key stands for all.
+                const std::string k = m.next()
+                                          .captured(0)
+                                          .replace(QLatin1String("%n"), QLatin1String("1"))
+                                          .toStdString();
                 used.insert(k);
                 EXPECT_TRUE(en.count(k)) << k << " used in " << it.filePath().toStdString();
             }
@@ -121,7 +136,10 @@ TEST(LanguageFiles, CodeAndLayoutsUseOnlyKnownKeys) {
     }
     EXPECT_GT(files, 50);
     EXPECT_GT(used.size(), 50u);
-    for (const auto& k : used) EXPECT_TRUE(cn.count(k)) << k;
+    for (const auto& k : used) {
+        EXPECT_TRUE(cn.count(k)) << k;
+        EXPECT_TRUE(ru.count(k)) << k;
+    }
 }
 
 }  // namespace

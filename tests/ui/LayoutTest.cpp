@@ -25,7 +25,9 @@ using test::RecordingWindow;
 
 class LayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(window.buildLayoutFromData(test::testData("controls.ui"))); }
+    void SetUp() override {
+        ASSERT_TRUE(window.buildLayoutFromData(test::testData("controls.ui")));
+    }
     RecordingWindow window;
 };
 
@@ -65,13 +67,15 @@ TEST_F(LayoutTest, CreatesNamedControlsWithTheirUserData) {
 TEST_F(LayoutTest, RowLayoutsTakeTheirIndex) {
     QWidget* rows = window.findControl(QStringLiteral("rows"));
     LayoutBuilder builder;
-    for (int i = 0; i < 3; ++i) ASSERT_NE(builder.buildFromData(test::testData("row.ui"), rows, i), nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(builder.buildFromData(test::testData("row.ui"), rows, i), nullptr);
     for (int i = 0; i < 3; ++i) {
         auto* button = window.findControl<QPushButton>(QStringLiteral("row_btn_%1").arg(i));
         ASSERT_NE(button, nullptr) << i;
         EXPECT_EQ(userData(button), QString::number(i));
         EXPECT_EQ(button->text(), QStringLiteral("CH%1").arg(i + 1));
-        EXPECT_EQ(userData(window.findControl(QStringLiteral("row_edit_%1").arg(i))), QString::number(i));
+        EXPECT_EQ(userData(window.findControl(QStringLiteral("row_edit_%1").arg(i))),
+                  QString::number(i));
     }
     EXPECT_EQ(window.findControl(QStringLiteral("row_btn_%d")), nullptr);
 
@@ -79,7 +83,7 @@ TEST_F(LayoutTest, RowLayoutsTakeTheirIndex) {
     window.setDisplayScale(120);
     QWidget* strip = window.buildInto(rows, QStringLiteral("XML_CHANNEL_STRIP"), 4);
     ASSERT_NE(strip, nullptr);
-    EXPECT_EQ(strip->minimumSize(), QSize(195, 208));  // 156 x 166 at 125 %
+    EXPECT_EQ(strip->minimumSize(), QSize(195, 238));  // 156 x 190 at 125 %
     auto* enable = window.findControl<QPushButton>(QStringLiteral("ch_enable_4"));
     ASSERT_NE(enable, nullptr);
     EXPECT_EQ(enable->text(), QStringLiteral("CH5"));
@@ -146,10 +150,12 @@ TEST_F(LayoutTest, DisplayScaleScalesGeometryStyleAndImages) {
     window.setDisplayScale(144);
     EXPECT_EQ(window.size(), QSize(600, 450));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());  // fixed: not resizable
-    EXPECT_EQ(window.findControl(QStringLiteral("btn_plain"))->geometry(),
-              QRect(base.x() * 3 / 2, base.y() * 3 / 2, base.width() * 3 / 2, base.height() * 3 / 2));
+    EXPECT_EQ(
+        window.findControl(QStringLiteral("btn_plain"))->geometry(),
+        QRect(base.x() * 3 / 2, base.y() * 3 / 2, base.width() * 3 / 2, base.height() * 3 / 2));
     EXPECT_EQ(window.content()->styleSheet(), QStringLiteral("QLabel#title { font-size: 15px; }"));
-    EXPECT_TRUE(window.styleSheet().contains(QStringLiteral("font-size: 18px")));  // 12px in the skin
+    EXPECT_TRUE(
+        window.styleSheet().contains(QStringLiteral("font-size: 18px")));  // 12px in the skin
     EXPECT_EQ(title->font().pixelSize(), 15);
     // Back to 100 %: from the recorded base values, not compounded.
     window.setDisplayScale(96);

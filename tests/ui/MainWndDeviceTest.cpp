@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <map>
 #include <thread>
 
 #include "MainWndFixture.h"
 #include "UiTestSupport.h"
 #include "app/ConfigFile.h"
 #include "app/TempDir.h"
+#include "app/TextCatalog.h"
 #include "device/protocol/Protocol.h"
 #include "emu/VirtualAmplifier.h"
 #include "platform/DeviceWatcher.h"
@@ -40,7 +42,8 @@ TEST_F(MainWndDevice, ConnectingReadsTheDeviceIntoTheControls) {
     EXPECT_TRUE(ctl<QAbstractButton>(QStringLiteral("ch_mute_2"))->isChecked());
     EXPECT_FALSE(ctl<QAbstractButton>(QStringLiteral("ch_mute_1"))->isChecked());
     EXPECT_TRUE(ctl<QAbstractButton>(QStringLiteral("ch_phase_4"))->isChecked());
-    EXPECT_EQ(ctl<QAbstractButton>(QStringLiteral("ch_phase_4"))->text(), resolveText(QStringLiteral("${reverse phase}")));
+    EXPECT_EQ(ctl<QAbstractButton>(QStringLiteral("ch_phase_4"))->text(),
+              resolveText(QStringLiteral("${reverse phase}")));
     EXPECT_EQ(ctl<QAbstractButton>(QStringLiteral("ch_output_btn_1"))->text(),
               resolveText(QStringLiteral("${front_right_woofer}")));
     EXPECT_TRUE(ctl(QStringLiteral("speaker_9"))->isVisibleTo(&window));
@@ -63,9 +66,10 @@ TEST_F(MainWndDevice, ConnectButtonTogglesWithItsTextsAndColours) {
     EXPECT_EQ(button->text(), resolveText(QStringLiteral("${btn_disconnected}")));
     ASSERT_FALSE(amp()->received().empty());
     // Without a device the click reports the failure (the removal itself is told first).
-    EXPECT_EQ(noticeAfter([&] { amp()->unplug(); }), resolveText(QStringLiteral("${device_plugout}")));
+    EXPECT_EQ(noticeAfter([&] { amp()->unplug(); }),
+              resolveText(QStringLiteral("${device_plugout}")));
     EXPECT_EQ(noticeAfter([&] { QTest::mouseClick(button, Qt::LeftButton); }),
-              resolveText(QStringLiteral("${device_connect_fail}")));
+              resolveText(QStringLiteral("${device_connect_fail_virtual}")));
     EXPECT_EQ(window.manager().connectState(), ConnectState::Disconnected);
 }
 
@@ -90,7 +94,8 @@ TEST_F(MainWndDevice, ConnectButtonIsDrawnInItsStateColour) {
 
 TEST_F(MainWndDevice, UnplugShowsTheNoticeAndPlugInConnectsAgain) {
     connectByButton();
-    EXPECT_EQ(noticeAfter([&] { amp()->unplug(); }), resolveText(QStringLiteral("${device_plugout}")));
+    EXPECT_EQ(noticeAfter([&] { amp()->unplug(); }),
+              resolveText(QStringLiteral("${device_plugout}")));
     EXPECT_EQ(window.manager().connectState(), ConnectState::Disconnected);
     EXPECT_EQ(connectButton()->text(), resolveText(QStringLiteral("${btn_disconnected}")));
     amp()->plug();
@@ -99,7 +104,8 @@ TEST_F(MainWndDevice, UnplugShowsTheNoticeAndPlugInConnectsAgain) {
 
 // A device event makes an open notice stale: the arrival closes it and connects.
 TEST_F(MainWndDevice, PlugInClosesTheOpenNoticeAndConnects) {
-    EXPECT_EQ(noticeAfter([&] { amp()->unplug(); }), resolveText(QStringLiteral("${device_plugout}")));
+    EXPECT_EQ(noticeAfter([&] { amp()->unplug(); }),
+              resolveText(QStringLiteral("${device_plugout}")));
     bool shown = false;
     QTimer guard;  // ends a notice that nothing closed, so that a failure does not hang
     guard.setSingleShot(true);
@@ -164,17 +170,36 @@ TEST_F(MainWndDevice, ControlsReachTheDevice) {
         uint8_t sub;
         std::vector<uint8_t> payload;
     } rows[] = {
-        {"channel volume slider, one step down", [&] { press("slider_ch_volume_1", Qt::Key_Left); }, dsp::TRIM, {0, 0, 1, 1, 1}},
-        {"channel volume edit", [&] { typeInto("edit_ch_volume_3", "-7"); }, dsp::TRIM, {0, 0, 3, 3, 7}},
+        {"channel volume slider, one step down",
+         [&] { press("slider_ch_volume_1", Qt::Key_Left); },
+         dsp::TRIM,
+         {0, 0, 1, 1, 1}},
+        {"channel volume edit",
+         [&] { typeInto("edit_ch_volume_3", "-7"); },
+         dsp::TRIM,
+         {0, 0, 3, 3, 7}},
         {"channel mute option",
-         [&] { QTest::mouseClick(ctl<QAbstractButton>(QStringLiteral("ch_mute_2")), Qt::LeftButton); },
-         dsp::MUTE_CH, {0, 0, 2, 2, 1}},
-        {"main volume slider to the top", [&] { press("slider_main_volume", Qt::Key_End); }, dsp::MAIN_VOLUME, {0}},
+         [&] {
+             QTest::mouseClick(ctl<QAbstractButton>(QStringLiteral("ch_mute_2")), Qt::LeftButton);
+         },
+         dsp::MUTE_CH,
+         {0, 0, 2, 2, 1}},
+        {"main volume slider to the top",
+         [&] { press("slider_main_volume", Qt::Key_End); },
+         dsp::MAIN_VOLUME,
+         {0}},
         {"main volume edit 1", [&] { typeInto("edit_main_volume", "1"); }, dsp::MAIN_VOLUME, {66}},
-        {"main volume edit 10", [&] { typeInto("edit_main_volume", "10"); }, dsp::MAIN_VOLUME, {24}},
+        {"main volume edit 10",
+         [&] { typeInto("edit_main_volume", "10"); },
+         dsp::MAIN_VOLUME,
+         {24}},
         {"input option",
-         [&] { QTest::mouseClick(ctl<QAbstractButton>(QStringLiteral("option_ch_in2_4")), Qt::LeftButton); },
-         dsp::MIX_CH, {}},
+         [&] {
+             QTest::mouseClick(ctl<QAbstractButton>(QStringLiteral("option_ch_in2_4")),
+                               Qt::LeftButton);
+         },
+         dsp::MIX_CH,
+         {}},
     };
     for (const auto& row : rows) {
         sent();
@@ -190,6 +215,86 @@ TEST_F(MainWndDevice, ControlsReachTheDevice) {
     EXPECT_EQ(ctl<QAbstractSlider>(QStringLiteral("slider_main_volume"))->value(), 10);
 }
 
+// Counts the pixels of a control's image that pass a colour test.
+int pixelsOf(QWidget* w, const std::function<bool(const QColor&)>& test) {
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += test(image.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The amplifier switch is drawn white while the amplifier plays and red once it is off.
+TEST_F(MainWndDevice, AmplifierSwitchShowsItsStateInColour) {
+    connectByButton();
+    auto* button = ctl<QAbstractButton>(QStringLiteral("btn_amp_onoff"));
+    auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 70 && c.blue() < 70; };
+    auto white = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
+    EXPECT_GT(pixelsOf(button, white), 20);
+    EXPECT_EQ(pixelsOf(button, red), 0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(button->text(), resolveText(QStringLiteral("${amp_off}")));
+    EXPECT_GT(pixelsOf(button, red), 20);
+    EXPECT_EQ(amp()->state().ampMute, 1);
+}
+
+// While no amplifier is connected the window says that edits go nowhere; once connected it
+// names the transport.
+TEST_F(MainWndDevice, ConnectionLineSaysWhetherEditsAreSent) {
+    auto* hint = ctl<QLabel>(QStringLiteral("connection_hint"));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), resolveText(QStringLiteral("${not_connected_hint}")));
+    connectByButton();
+    EXPECT_EQ(hint->text(), QString::fromStdString(TextWithValue("${connected_via}", "virtual")));
+    QTest::mouseClick(connectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor(ConnectState::Disconnected));
+    EXPECT_EQ(hint->text(), resolveText(QStringLiteral("${not_connected_hint}")));
+}
+
+// The speaker marks on the car are the click targets, large enough to hit: a click selects the
+// output that holds the role.
+TEST_F(MainWndDevice, SpeakerMarksSelectTheirOutput) {
+    connectByButton();
+    const double scale = window.displayScale() / 96.0;
+    for (int role = 1; role <= CMainWnd::kSpeakerIcons; ++role) {
+        QWidget* mark = ctl(QStringLiteral("speaker_%1").arg(role));
+        EXPECT_GE(mark->width(), static_cast<int>(24 * scale)) << role;
+        EXPECT_GE(mark->height(), static_cast<int>(24 * scale)) << role;
+        EXPECT_FALSE(mark->toolTip().isEmpty()) << role;
+    }
+    // Output 4 holds the right rear full-range role after the read-back.
+    auto* mark = ctl<QAbstractButton>(QStringLiteral("speaker_18"));
+    ASSERT_TRUE(mark->isVisible());
+    QTest::mouseClick(mark, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(mark->width() - 3, mark->height() / 2));
+    EXPECT_TRUE(ctl<QAbstractButton>(QStringLiteral("ch_enable_3"))->isChecked());
+    EXPECT_FALSE(ctl<QAbstractButton>(QStringLiteral("ch_enable_0"))->isChecked());
+    EXPECT_TRUE(mark->isChecked());
+    EXPECT_TRUE(ctl<QLabel>(QStringLiteral("section_eq"))
+                    ->text()
+                    .contains(resolveText(QStringLiteral("${rear_right_full}"))));
+}
+
+// The option menu ticks the language shown.
+TEST_F(MainWndDevice, LanguageMenuTicksTheCurrentLanguage) {
+    std::map<QString, bool> ticked;
+    QTimer::singleShot(100, [&] {
+        auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!top) return;
+        if (auto* languages = top->findChild<QMenu*>(QStringLiteral("option_item_language")))
+            for (QAction* a : languages->actions()) ticked[a->objectName()] = a->isChecked();
+        top->close();
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    QTest::mouseClick(ctl<QAbstractButton>(QStringLiteral("btn_option")), Qt::LeftButton);
+    EXPECT_EQ(ticked,
+              (std::map<QString, bool>{{QStringLiteral("option_item_language_en"), true},
+                                       {QStringLiteral("option_item_language_cn"), false},
+                                       {QStringLiteral("option_item_language_ru"), false}}));
+}
+
 // The role menu shows which roles are taken, and a choice sends the output's new type.
 TEST_F(MainWndDevice, RoleMenuSetsTheOutputType) {
     connectByButton();
@@ -201,12 +306,14 @@ TEST_F(MainWndDevice, RoleMenuSetsTheOutputType) {
         auto* group = top->findChild<QMenu*>(QStringLiteral("output_group_front_left"));
         if (!group) return;
         for (QAction* a : group->actions())
-            if (a->objectName() == QLatin1String("output_menu_front_left_all_freq")) heldTicked = a->isChecked();
+            if (a->objectName() == QLatin1String("output_menu_front_left_all_freq"))
+                heldTicked = a->isChecked();
         top->setActiveAction(group->menuAction());
         QTest::keyClick(top, Qt::Key_Right);
         QTest::qWait(50);
         for (QAction* a : group->actions())
-            if (a->objectName() == QLatin1String("output_menu_front_left_high_freq")) group->setActiveAction(a);
+            if (a->objectName() == QLatin1String("output_menu_front_left_high_freq"))
+                group->setActiveAction(a);
         QTest::keyClick(group, Qt::Key_Return);
     });
     QTimer::singleShot(5000, [] {
@@ -233,7 +340,8 @@ TEST_F(MainWndDevice, SourceSwitchPollsTheMainVolume) {
     EXPECT_TRUE(ctl(QStringLiteral("option_ch_in3_0"))->isVisible());
     ASSERT_TRUE(window.hasWindowTimer(CMainWnd::kGetMainVolumeTimer));
     // The first tick queries the volume; its answer ends the polling.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.hasWindowTimer(CMainWnd::kGetMainVolumeTimer); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !window.hasWindowTimer(CMainWnd::kGetMainVolumeTimer); }, 5000));
     const auto got = sent();
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got[0], (emu::ReceivedCommand{1, dsp::SOURCE, OP_SET, {0x56}}));
@@ -256,10 +364,18 @@ TEST_F(MainWndDevice, LanguageSwitchStoresAndShowsEveryTextAgain) {
     EXPECT_EQ(ReadConfigInt("lan", 0), 1);
     EXPECT_EQ(ctl<QLineEdit>(QStringLiteral("edit_ch_volume_1"))->text(), QString::fromUtf8("关"));
     EXPECT_EQ(connectButton()->text(), QString::fromUtf8("已连接"));
-    EXPECT_TRUE(ctl<QLabel>(QStringLiteral("soft_version"))->text().startsWith(resolveText(QStringLiteral("${soft_version}"))));
-    window.switchLanguage("ru", 2);  // stored for the next start; it has no texts to show
+    EXPECT_TRUE(ctl<QLabel>(QStringLiteral("soft_version"))
+                    ->text()
+                    .startsWith(resolveText(QStringLiteral("${soft_version}"))));
+    window.switchLanguage("ru", 2);
     EXPECT_EQ(ReadConfigInt("lan", 0), 2);
-    EXPECT_EQ(connectButton()->text(), QString::fromUtf8("已连接"));
+    EXPECT_EQ(connectButton()->text(), QString::fromUtf8("Подключено"));
+    EXPECT_EQ(ctl<QLineEdit>(QStringLiteral("edit_ch_volume_1"))->text(),
+              resolveText(QStringLiteral("${off}")));
+    // Units follow the language too.
+    EXPECT_TRUE(ctl<QLineEdit>(QStringLiteral("edit_ch_delay_0"))
+                    ->text()
+                    .endsWith(QString::fromUtf8(" мс")));
 }
 
 // Left and Right move along the ring of edits, Enter down a band column.
@@ -285,9 +401,12 @@ TEST_F(MainWndDevice, FocusRingOfEdits) {
     for (const auto& m : moves) {
         QWidget* from = ctl(m.from);
         from->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }, 2000)) << m.from.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }, 2000))
+            << m.from.toStdString();
         QTest::keyClick(from, m.key);
-        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), m.to)
+        EXPECT_EQ(
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+            m.to)
             << m.from.toStdString() << " key " << m.key;
     }
     // With the frequency and Q rows hidden (graphic equalizer) the ring jumps over them.
@@ -328,31 +447,33 @@ TEST_F(MainWndDevice, ClosingDuringTheReadBackEndsPromptly) {
 
 TEST_F(MainWndDevice, DelaySliderShowsForTheEditedChannelOnly) {
     ctl(QStringLiteral("edit_ch_delay_3"))->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ctl(QStringLiteral("slider_ch_delay_3"))->isVisible(); }));
-    for (int ch : {0, 1, 2, 4, 5}) EXPECT_FALSE(ctl(QString::asprintf("slider_ch_delay_%d", ch))->isVisible()) << ch;
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ctl(QStringLiteral("slider_ch_delay_3"))->isVisible(); }));
+    for (int ch : {0, 1, 2, 4, 5})
+        EXPECT_FALSE(ctl(QString::asprintf("slider_ch_delay_%d", ch))->isVisible()) << ch;
     EXPECT_FALSE(ctl(QStringLiteral("control_empty_3"))->isVisible());
     ctl(QStringLiteral("edit_main_volume"))->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ctl(QStringLiteral("slider_ch_delay_3"))->isVisible(); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !ctl(QStringLiteral("slider_ch_delay_3"))->isVisible(); }));
     EXPECT_TRUE(ctl(QStringLiteral("control_empty_3"))->isVisible());
 }
 
 TEST(DeviceNames, OnlyTheAmplifierIsAccepted) {
     const std::pair<const char*, bool> cases[] = {
-        {"HID#VID_0483&PID_5750#hidraw3", true},
-        {"\\\\?\\HID#VID_0483&PID_5750#7&1a2b", true},
-        {"HID#VID_0483&PID_5751#hidraw3", false},
-        {"HID#VID_0482&PID_5750#hidraw3", false},
-        {"USB#VID_0483&PID_5750", false},
-        {"", false},
+        {"HID#VID_0483&PID_5750#hidraw3", true},  {"\\\\?\\HID#VID_0483&PID_5750#7&1a2b", true},
+        {"HID#VID_0483&PID_5751#hidraw3", false}, {"HID#VID_0482&PID_5750#hidraw3", false},
+        {"USB#VID_0483&PID_5750", false},         {"", false},
     };
-    for (auto [name, accepted] : cases) EXPECT_EQ(CMainWnd::IsAmplifierName(name), accepted) << name;
+    for (auto [name, accepted] : cases)
+        EXPECT_EQ(CMainWnd::IsAmplifierName(name), accepted) << name;
 }
 
 TEST(DeviceNames, HidrawNamesComeFromTheSysfsPath) {
     const std::pair<const char*, const char*> cases[] = {
         {"/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/0003:0483:5750.0002/hidraw/hidraw3",
          "HID#VID_0483&PID_5750#hidraw3"},
-        {"/devices/virtual/misc/uhid/0005:04B4:0A1F.0010/hidraw/hidraw0", "HID#VID_04b4&PID_0a1f#hidraw0"},
+        {"/devices/virtual/misc/uhid/0005:04B4:0A1F.0010/hidraw/hidraw0",
+         "HID#VID_04b4&PID_0a1f#hidraw0"},
         {"/devices/pci0000:00/hidraw/hidraw1", ""},
         {"/devices/x/0003:0483:5750/hidraw/hidraw1", ""},
         {"/devices/x/0003:0483:5750.0002", ""},
@@ -374,7 +495,8 @@ uint16_t startEmulator(std::unique_ptr<norvane::test::ChildProcess>& child, uint
         norvane::test::dspctlPath(), "emulate", "--listen", "127.0.0.1:" + std::to_string(port)});
     const std::string line = child->readLine(10000);
     const std::string prefix = "listening on 127.0.0.1:";
-    return line.rfind(prefix, 0) == 0 ? static_cast<uint16_t>(std::stoi(line.substr(prefix.size()))) : 0;
+    return line.rfind(prefix, 0) == 0 ? static_cast<uint16_t>(std::stoi(line.substr(prefix.size())))
+                                      : 0;
 }
 
 TEST(MainWndRelay, DroppedRelayIsARemovalAndItsReturnAnArrival) {
@@ -399,7 +521,8 @@ TEST(MainWndRelay, DroppedRelayIsARemovalAndItsReturnAnArrival) {
     QString notice;
     test::whenModal(QStringLiteral("msgwnd"), [&](SkinWindow* w) {
         notice = w->findControl<QLabel>(QStringLiteral("MessageText"))->text();
-        QTest::mouseClick(w->findControl<QAbstractButton>(QStringLiteral("confirm_btn")), Qt::LeftButton);
+        QTest::mouseClick(w->findControl<QAbstractButton>(QStringLiteral("confirm_btn")),
+                          Qt::LeftButton);
     });
     emulator->stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isEmpty(); }, 10000));

@@ -23,7 +23,8 @@ protected:
     // A click that comes from the window system, as a user's does (and is blocked as one).
     void clickOwnerButton() {
         QWidget* button = owner.findControl(QStringLiteral("btn_plain"));
-        QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, button->mapTo(&owner, button->rect().center()));
+        QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(&owner, button->rect().center()));
     }
     RecordingWindow owner;
     RecordingWindow* dialog = nullptr;
@@ -34,7 +35,8 @@ TEST_F(ModalTest, OwnerIsBlockedUntilTheLoopEnds) {
     test::whenModal(QStringLiteral("testdialog"), [&](SkinWindow* w) {
         EXPECT_EQ(QApplication::activeModalWidget(), w);
         // Centred over the owner.
-        EXPECT_LE((w->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+        EXPECT_LE((w->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+                  2);
         // Input to the owner does not arrive while the dialog runs.
         owner.notes.clear();
         clickOwnerButton();
@@ -47,7 +49,7 @@ TEST_F(ModalTest, OwnerIsBlockedUntilTheLoopEnds) {
         w->endModal(5);
         w->endModal(6);  // the first code counts
     });
-    test::endModalsAfter(6000);
+    const auto modalGuard = test::endModalsAfter(6000);
     EXPECT_EQ(dialog->showModal(), 5);
     EXPECT_TRUE(checked);
     EXPECT_FALSE(dialog->isVisible());
@@ -58,7 +60,7 @@ TEST_F(ModalTest, OwnerIsBlockedUntilTheLoopEnds) {
 
 TEST_F(ModalTest, ClosingTheWindowEndsItsLoopWithZero) {
     test::whenModal(QStringLiteral("testdialog"), [](SkinWindow* w) { w->close(); });
-    test::endModalsAfter(6000);
+    const auto modalGuard = test::endModalsAfter(6000);
     EXPECT_EQ(dialog->showModal(), 0);
 }
 
@@ -75,7 +77,7 @@ TEST_F(ModalTest, QuitRequestEndsTheNestedLoopAndTheProgram) {
         secondReturned = true;
     });
     test::whenModal(QStringLiteral("testdialog"), [](SkinWindow*) { QCoreApplication::exit(3); });
-    test::endModalsAfter(6000);
+    const auto modalGuard = test::endModalsAfter(6000);
     EXPECT_EQ(QApplication::exec(), 3);
     EXPECT_EQ(first, 0);
     EXPECT_TRUE(secondReturned);

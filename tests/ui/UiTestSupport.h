@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/TextCatalog.h"
@@ -26,13 +27,17 @@ inline QByteArray testData(const char* name) {
 class RecordingWindow : public SkinWindow {
 public:
     explicit RecordingWindow(QWidget* owner = nullptr) : SkinWindow(owner) {
-        connect(this, &SkinWindow::notified, this, [this](const Notification& n) { notes.push_back(n); });
+        connect(this, &SkinWindow::notified, this,
+                [this](const Notification& n) { notes.push_back(n); });
     }
     // "type name userdata index" of each notification, for compact comparisons.
     std::vector<std::string> summary() const {
         std::vector<std::string> out;
         for (const Notification& n : notes)
-            out.push_back(QStringLiteral("%1 %2 %3 %4").arg(n.type, n.name, n.userData).arg(n.index).toStdString());
+            out.push_back(QStringLiteral("%1 %2 %3 %4")
+                              .arg(n.type, n.name, n.userData)
+                              .arg(n.index)
+                              .toStdString());
         return out;
     }
     std::vector<Notification> notes;
@@ -47,20 +52,23 @@ protected:
 };
 
 // Calls `action` with the first visible top-level window titled `caption` whose modal loop
-// runs, once it is active. A dialog still open after five seconds is ended with -1 so that a failing test does
-// not hang.
+// runs, once it is active. A dialog still open after five seconds is ended with -1 so that a
+// failing test does not hang.
 inline void whenModal(const QString& caption, std::function<void(SkinWindow*)> action) {
     auto* poll = new QTimer(qApp);
     auto elapsed = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, caption, action, elapsed] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<SkinWindow*>(w);
-            if (window && window->isVisible() && window->windowTitle() == caption && window->isModalRunning()) {
+            if (window && window->isVisible() && window->windowTitle() == caption &&
+                window->isModalRunning()) {
                 poll->stop();
                 poll->deleteLater();
                 // As a user meets it: active, with the focus. (qWaitForWindowActive counts a window
                 // whose owner is active as active, so wait for the focus window itself.)
-                EXPECT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 2000));
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [window] { return QGuiApplication::focusWindow() == window->windowHandle(); },
+                    2000));
                 action(window);
                 return;
             }
@@ -74,12 +82,19 @@ inline void whenModal(const QString& caption, std::function<void(SkinWindow*)> a
     poll->start(5);
 }
 
-// Ends every modal window still running with -1 after `ms` (a guard for action failures).
-inline void endModalsAfter(int ms) {
-    QTimer::singleShot(ms, qApp, [] {
+// Ends every modal window still running with -1 after `ms` (a guard for action failures),
+// unless the returned guard is gone by then: a guard outliving its test would end another
+// test's dialog.
+[[nodiscard]] inline std::unique_ptr<QTimer> endModalsAfter(int ms) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<SkinWindow*>(w); window && window->isModalRunning()) window->endModal(-1);
+            if (auto* window = qobject_cast<SkinWindow*>(w); window && window->isModalRunning())
+                window->endModal(-1);
     });
+    timer->start(ms);
+    return timer;
 }
 
 // Selects a language for a scope, English again afterwards.

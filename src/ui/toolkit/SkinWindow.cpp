@@ -72,11 +72,16 @@ void SkinWindow::setDisplayScale(int dpi) {
     ApplyDisplayScale(mContent, dpi);
     mContent->move(0, 0);
     setFixedSize(mContent->size());
+    scaleApplied(dpi);
 }
 
-void SkinWindow::applyStyle() { setStyleSheet(ScaleStyleSheet(Skin::global().styleSheet(), mDpi)); }
+void SkinWindow::applyStyle() {
+    setStyleSheet(ScaleStyleSheet(Skin::global().styleSheet(), mDpi));
+}
 
-std::shared_ptr<MessageTarget> SkinWindow::messageTarget() const { return mPort; }
+std::shared_ptr<MessageTarget> SkinWindow::messageTarget() const {
+    return mPort;
+}
 
 void SkinWindow::setWindowTimer(int id, int intervalMs) {
     QTimer*& timer = mTimers[id];
@@ -126,12 +131,16 @@ void SkinWindow::endModal(int code) {
     mLoop->exit(code);
 }
 
-void SkinWindow::retranslate() { ui::retranslate(this); }
+void SkinWindow::retranslate() {
+    ui::retranslate(this);
+}
 
 void SkinWindow::centre() {
     QRect area;
-    if (QWidget* owner = parentWidget()) area = owner->window()->frameGeometry();
-    else if (const QScreen* s = screen()) area = s->availableGeometry();
+    if (QWidget* owner = parentWidget())
+        area = owner->window()->frameGeometry();
+    else if (const QScreen* s = screen())
+        area = s->availableGeometry();
     if (area.isEmpty()) return;
     QRect r = frameGeometry();
     r.moveCenter(area.center());
@@ -140,11 +149,15 @@ void SkinWindow::centre() {
 
 void SkinWindow::notify(const Notification& n) {
     if (!n.is(notify::kClick)) return;
-    if (n.nameIs("closebtn")) close();
-    else if (n.nameIs("minbtn")) showMinimized();
+    if (n.nameIs("closebtn"))
+        close();
+    else if (n.nameIs("minbtn"))
+        showMinimized();
 }
 
-bool SkinWindow::handleMessage(WindowMessage&) { return false; }
+bool SkinWindow::handleMessage(WindowMessage&) {
+    return false;
+}
 
 void SkinWindow::deliver(const char* type, QWidget* sender, int index) {
     if (mDying) return;
@@ -179,7 +192,8 @@ void SkinWindow::wireControl(QWidget* w) {
             button->setProperty(kCheckedAtPress, QVariant());
             QPointer<QAbstractButton> alive(button);
             deliver(notify::kClick, button);
-            if (alive && button->isCheckable() && (!before.isValid() || before.toBool() != button->isChecked()))
+            if (alive && button->isCheckable() &&
+                (!before.isValid() || before.toBool() != button->isChecked()))
                 deliver(notify::kSelectChanged, button);
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -188,8 +202,9 @@ void SkinWindow::wireControl(QWidget* w) {
     } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
         connect(view, &QAbstractItemView::clicked, this,
                 [this, view](const QModelIndex& i) { deliver(notify::kItemClick, view, i.row()); });
-        connect(view, &QAbstractItemView::activated, this,
-                [this, view](const QModelIndex& i) { deliver(notify::kItemActivate, view, i.row()); });
+        connect(view, &QAbstractItemView::activated, this, [this, view](const QModelIndex& i) {
+            deliver(notify::kItemActivate, view, i.row());
+        });
     }
 }
 
@@ -218,8 +233,11 @@ void SkinWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
         case Qt::Key_Return:
-        case Qt::Key_Enter: event->accept(); return;  // no meaning of the window's own
-        default: QWidget::keyPressEvent(event);
+        case Qt::Key_Enter:
+            event->accept();
+            return;  // no meaning of the window's own
+        default:
+            QWidget::keyPressEvent(event);
     }
 }
 

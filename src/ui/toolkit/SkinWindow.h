@@ -100,6 +100,9 @@ protected:
 
     // Sends a notification from a control of this window (or the window itself).
     void deliver(const char* type, QWidget* sender, int index = -1);
+    // Called after a display scale has been applied to the content, for what a window lays
+    // out by itself at that scale.
+    virtual void scaleApplied(int dpi) { (void)dpi; }
 
 private:
     void wireControls(QWidget* root);
