@@ -21,7 +21,9 @@ namespace {
 // Set from a signal handler, read by the server's threads: a lock-free atomic is both.
 std::atomic<bool> gStopSignal{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-void onStopSignal(int) { gStopSignal = true; }
+void onStopSignal(int) {
+    gStopSignal = true;
+}
 
 BackendChoice chooseBackend(const std::string& device) {
     std::string error;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "cli/Commands.h"
 #include "cli/ConsoleView.h"
@@ -96,7 +96,9 @@ std::string onePath(const std::vector<std::string>& args, const char* command) {
     return path;
 }
 
-const char* onOff(int v) { return v ? "on" : "off"; }
+const char* onOff(int v) {
+    return v ? "on" : "off";
+}
 
 void printSummary(const TuningModel& m) {
     std::printf("model %d, firmware %d.%02d\n", m.model, m.mainVersion, m.slaveVersion);
@@ -108,14 +110,14 @@ void printSummary(const TuningModel& m) {
         const OutputChannel& ch = m.channels[c];
         const OutputRoleInfo& role = outputRoleInfo(m.outputs[c]);
         std::printf("output %d: role %d (%.*s), gain %.0f dB, mute %s, phase %s, delay %.3f ms\n",
-                    c + 1, m.outputs[c], static_cast<int>(role.itemKey.size()),
-                    role.itemKey.data(), ch.gain, onOff(ch.mute),
-                    ch.phase ? "reversed" : "normal", ch.delay);
+                    c + 1, m.outputs[c], static_cast<int>(role.itemKey.size()), role.itemKey.data(),
+                    ch.gain, onOff(ch.mute), ch.phase ? "reversed" : "normal", ch.delay);
         const Crossover& x = ch.crossover;
-        std::printf("  crossover: high-pass %d Hz type %d slope %d%s, low-pass %d Hz type %d "
-                    "slope %d%s\n",
-                    x.hp.fs(), x.hp.type(), x.hp.slope(), x.hp.bypass() ? " (off)" : "",
-                    x.lp.fs(), x.lp.type(), x.lp.slope(), x.lp.bypass() ? " (off)" : "");
+        std::printf(
+            "  crossover: high-pass %d Hz type %d slope %d%s, low-pass %d Hz type %d "
+            "slope %d%s\n",
+            x.hp.fs(), x.hp.type(), x.hp.slope(), x.hp.bypass() ? " (off)" : "", x.lp.fs(),
+            x.lp.type(), x.lp.slope(), x.lp.bypass() ? " (off)" : "");
         int active = 0;
         const auto bands = m.eqArray(c);
         for (int b = 0; b < m.eqSizeFor(c); ++b) active += bands[b].eqGain != 0.0f;
@@ -150,9 +152,9 @@ void printJson(const TuningModel& m) {
         cJSON_AddNumberToObject(o, "phase", ch.phase);
         cJSON_AddNumberToObject(o, "delay", ch.delay);
         cJSON_AddNumberToObject(o, "bypass", ch.bypass ? 1 : 0);
-        for (const auto& [key, f] : {std::pair<const char*, const CrossoverFilter*>{
-                                         "hp", &ch.crossover.hp},
-                                     {"lp", &ch.crossover.lp}}) {
+        for (const auto& [key, f] :
+             {std::pair<const char*, const CrossoverFilter*>{"hp", &ch.crossover.hp},
+              {"lp", &ch.crossover.lp}}) {
             cJSON* filter = cJSON_AddObjectToObject(o, key);
             cJSON_AddNumberToObject(filter, "fs", f->fs());
             cJSON_AddNumberToObject(filter, "type", f->type());

@@ -171,7 +171,9 @@ void VirtualAmplifier::turnVolumeKnob(int level) {
         std::lock_guard lock(mMutex);
         mState.mainLevel = static_cast<int8_t>(std::clamp(level, -60, 6));
     }
-    sendUnsolicited({CMD_DSP, dsp::MAIN_VOLUME, OP_UPDATE,
+    sendUnsolicited({CMD_DSP,
+                     dsp::MAIN_VOLUME,
+                     OP_UPDATE,
                      {static_cast<uint8_t>(static_cast<int8_t>(std::clamp(level, -60, 6)))}});
 }
 
@@ -204,7 +206,9 @@ void VirtualAmplifier::plug() {
     if (listener) listener(true);
 }
 
-bool VirtualAmplifier::plugged() const { return generation() != 0; }
+bool VirtualAmplifier::plugged() const {
+    return generation() != 0;
+}
 
 void VirtualAmplifier::setPlugListener(std::function<void(bool)> listener) {
     std::lock_guard lock(mMutex);

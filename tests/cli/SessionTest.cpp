@@ -1,6 +1,5 @@
 // norvane-dspctl's connected commands against emulators in other processes.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -44,14 +43,16 @@ TEST(SessionCommands, DumpAndLoadMakeTwoDevicesIdentical) {
     Emulator a, b;
     ASSERT_FALSE(a.device.empty());
     ASSERT_FALSE(b.device.empty());
-    for (const char* edit : {"call EQ_Ctrl 0 0 1 5 1000 2.5 -3.5", "call Trim_Ctrl 0 0 2 2 12",
-                             "call Delay_Ctrl 0 0 3 3 4.029", "call Phase_Ctrl 0 0 5 5 1",
-                             "call Filter_Ctrl 0 0 0 2 2 120 4", "call Mix_Ch_Ctrl 0 0 0 5 3 3 1 2 1 2"}) {
+    for (const char* edit :
+         {"call EQ_Ctrl 0 0 1 5 1000 2.5 -3.5", "call Trim_Ctrl 0 0 2 2 12",
+          "call Delay_Ctrl 0 0 3 3 4.029", "call Phase_Ctrl 0 0 5 5 1",
+          "call Filter_Ctrl 0 0 0 2 2 120 4", "call Mix_Ch_Ctrl 0 0 0 5 3 3 1 2 1 2"}) {
         ASSERT_EQ(dspctl(a.device + " " + edit).exitCode, 0) << edit;
     }
     const std::string spf = ::testing::TempDir() + "session.spf";
     ASSERT_EQ(dspctl(a.device + " dump " + spf).exitCode, 0);
-    EXPECT_NE(readFile(spf).find("\"freq\":1000,\"eqFactor\":2.5,\"eqGain\":-3.5"), std::string::npos);
+    EXPECT_NE(readFile(spf).find("\"freq\":1000,\"eqFactor\":2.5,\"eqGain\":-3.5"),
+              std::string::npos);
 
     EXPECT_NE(dspctl(a.device + " sync --json").out, dspctl(b.device + " sync --json").out);
     ASSERT_EQ(dspctl(b.device + " load " + spf).exitCode, 0);

@@ -26,8 +26,8 @@ uint16_t startEmulator(test::ChildProcess& child) {
 }
 
 TEST(TcpTransport, TalksToTheEmulatorInAnotherProcess) {
-    test::ChildProcess child({test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0",
-                              "--model", "76", "--version", "1.44"});
+    test::ChildProcess child({test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0", "--model",
+                              "76", "--version", "1.44"});
     const uint16_t port = startEmulator(child);
     ASSERT_NE(port, 0);
 
@@ -54,7 +54,8 @@ TEST(TcpTransport, TalksToTheEmulatorInAnotherProcess) {
     EXPECT_EQ(link.Mute_Ch_Ctrl(0, 0, 5, 5, on, false), 1);
     ASSERT_TRUE(link.WaitQueueIdle(5000));
     ASSERT_EQ(link.Get_Mute_Ch(0, 0, 5, 5), 1);
-    EXPECT_EQ(decoder.entries().back().body, (std::vector<uint8_t>{0x09, OP_UPDATE, 0, 0, 5, 5, 1}));
+    EXPECT_EQ(decoder.entries().back().body,
+              (std::vector<uint8_t>{0x09, OP_UPDATE, 0, 0, 5, 5, 1}));
     link.CloseHIDDevice(true);
 
     // One client at a time, one after the other: the settings live on in the server.

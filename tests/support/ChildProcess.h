@@ -40,7 +40,8 @@ public:
 
     // The next line of output (without the line break), or "" after `timeoutMs` or at EOF.
     std::string readLine(int timeoutMs) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             const size_t nl = mBuffer.find('\n');
             if (nl != std::string::npos) {
@@ -49,7 +50,8 @@ public:
                 return line;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  deadline - std::chrono::steady_clock::now()).count();
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
             if (left <= 0) return "";
             pollfd p{mOut, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left)) <= 0) return "";

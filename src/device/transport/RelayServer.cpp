@@ -16,7 +16,9 @@ constexpr int kPollMs = 100;  // how often loops look at the stop flag
 
 RelayServer::RelayServer(std::shared_ptr<HidBackend> backend) : mBackend(std::move(backend)) {}
 
-RelayServer::~RelayServer() { net::closeSocket(mListenFd); }
+RelayServer::~RelayServer() {
+    net::closeSocket(mListenFd);
+}
 
 bool RelayServer::listen(const std::string& host, uint16_t port, std::string& error) {
     mListenFd = net::listenTcp(host, port, mPort, error);

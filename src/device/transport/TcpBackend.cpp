@@ -20,8 +20,7 @@ int ReportReader::read(uint8_t* out64, int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (mFill < sizeof mBuf) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
-                .count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         const int ready = net::waitReadable(mFd, static_cast<int>(left > 0 ? left : 0));
         if (ready == 0) return 0;  // a partial report stays buffered for the next call
         if (ready < 0) return -1;
@@ -45,10 +44,18 @@ public:
     bool readString(HidString which, std::wstring& out) override {
         std::string s;
         switch (which) {
-            case HidString::Manufacturer: s = "relay"; break;
-            case HidString::Product: s = mName; break;
-            case HidString::SerialNumber: s = "tcp"; break;
-            case HidString::Indexed1: s = "relay"; break;
+            case HidString::Manufacturer:
+                s = "relay";
+                break;
+            case HidString::Product:
+                s = mName;
+                break;
+            case HidString::SerialNumber:
+                s = "tcp";
+                break;
+            case HidString::Indexed1:
+                s = "relay";
+                break;
         }
         out.assign(s.begin(), s.end());
         return true;
@@ -125,7 +132,9 @@ private:
 
 TcpBackend::TcpBackend(std::string host, uint16_t port) : mHost(std::move(host)), mPort(port) {}
 
-std::string TcpBackend::describe() const { return "tcp:" + mHost + ":" + std::to_string(mPort); }
+std::string TcpBackend::describe() const {
+    return "tcp:" + mHost + ":" + std::to_string(mPort);
+}
 
 std::unique_ptr<HidDevice> TcpBackend::openFirst(uint16_t, uint16_t) {
     const int fd = net::connectTcp(mHost, mPort, mLastError);
