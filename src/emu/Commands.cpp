@@ -264,9 +264,19 @@ bool VirtualAmplifier::handleDspSet(const ReceivedCommand& cmd) {
         case dsp::AMP_MUTE:
             mState.ampMute = in.at(0) ? 1 : 0;
             return !in.isShort();
-        case dsp::MEM_DATA:
-            mState.memory[in.u32le(0)] = in.u32le(4);
-            return !in.isShort();
+        case dsp::MEM_DATA: {
+            const uint32_t address = in.u32le(0), value = in.u32le(4);
+            if (in.isShort()) return false;
+            if (value == 0) {
+                mState.memory.erase(address);  // reads as 0 without taking a place
+                return true;
+            }
+            if (mState.memory.size() >= kMemoryWords && !mState.memory.contains(address)) {
+                return false;
+            }
+            mState.memory[address] = value;
+            return true;
+        }
         default:
             break;
     }

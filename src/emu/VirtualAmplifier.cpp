@@ -26,7 +26,7 @@ void VirtualAmplifier::receiveReport(std::span<const uint8_t> report) {
     ReceivedCommand cmd{r[4], r[5], r[6], std::vector<uint8_t>(r + 7, r + 4 + length)};
     std::lock_guard lock(mMutex);
     if (mGeneration == 0) return;
-    mReceived.push_back(cmd);
+    if (mRecording) mReceived.push_back(cmd);
     std::vector<Packet> answers;
     handle(cmd, answers);
     if (!answers.empty()) deliver(std::move(answers), true);
@@ -113,6 +113,12 @@ int VirtualAmplifier::takeReport(uint8_t* out64, int timeoutMs, uint64_t generat
 void VirtualAmplifier::wakeReaders() {
     std::lock_guard lock(mMutex);
     mCv.notify_all();
+}
+
+void VirtualAmplifier::discardReports() {
+    std::lock_guard lock(mMutex);
+    mInbox.clear();
+    mLastDue = {};
 }
 
 uint64_t VirtualAmplifier::generation() const {
@@ -213,6 +219,11 @@ bool VirtualAmplifier::plugged() const {
 void VirtualAmplifier::setPlugListener(std::function<void(bool)> listener) {
     std::lock_guard lock(mMutex);
     mPlugListener = std::move(listener);
+}
+
+void VirtualAmplifier::setRecording(bool on) {
+    std::lock_guard lock(mMutex);
+    mRecording = on;
 }
 
 std::vector<ReceivedCommand> VirtualAmplifier::received() const {

@@ -88,6 +88,7 @@ std::unique_ptr<HidDevice> VirtualBackend::openFirst(uint16_t vendorId, uint16_t
     if (vendorId != proto::kVendorId || productId != proto::kProductId) return nullptr;
     const uint64_t generation = mAmp->generation();
     if (generation == 0) return nullptr;
+    mAmp->discardReports();
     return std::make_unique<VirtualDevice>(mAmp, generation);
 }
 
