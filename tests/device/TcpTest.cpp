@@ -9,6 +9,7 @@
 #include "device/transport/Socket.h"
 #include "device/transport/TcpBackend.h"
 #include "support/ChildProcess.h"
+#include "support/RawClient.h"
 #include "support/Recorders.h"
 
 namespace norvane {
@@ -100,6 +101,29 @@ TEST(TcpTransport, NothingListeningDoesNotOpen) {
     DeviceLink link(std::make_shared<TcpBackend>("127.0.0.1", port));
     link.OpenDevice();
     EXPECT_FALSE(link.IsDeviceOpen());
+}
+
+TEST(TcpTransport, OpeningGivesUpAtItsTimeLimit) {
+    test::UnansweredListener listener;
+    ASSERT_NE(listener.port(), 0);
+    TcpBackend backend("127.0.0.1", listener.port(), 300);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(backend.openFirst(kVendorId, kProductId), nullptr);
+    EXPECT_NE(backend.lastError().find("timed out"), std::string::npos) << backend.lastError();
+    EXPECT_FALSE(backend.inUseByAnother());
+    // A guard, not a measure: without a limit the kernel keeps trying for minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(TcpTransport, SigtermEndsTheEmulatorWhileItsClientTakesNothing) {
+    test::ChildProcess child({test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0"});
+    const uint16_t port = startEmulator(child);
+    ASSERT_NE(port, 0);
+    test::RawClient sink(port, 4096);
+    ASSERT_TRUE(sink.connected());
+    const auto ask = test::RawClient::wireReport(CMD_DSP, dsp::MAIN_VOLUME, OP_GET, {});
+    EXPECT_GT(sink.flood(ask, 200000), 0);  // until the emulator stops taking requests
+    EXPECT_EQ(child.stopWithin(3000), 0);   // -2: it ignored SIGTERM and had to be killed
 }
 
 TEST(HostPort, Parsing) {

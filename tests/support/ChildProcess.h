@@ -72,6 +72,26 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Like stop(), but a child still running after `guardMs` is killed and -2 returned: a
+    // guard against a child that ignores SIGTERM, not a measure of its speed.
+    int stopWithin(int guardMs) {
+        if (mPid <= 0) return -1;
+        kill(mPid, SIGTERM);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
+        int status = 0;
+        while (waitpid(mPid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= until) {
+                kill(mPid, SIGKILL);
+                waitpid(mPid, &status, 0);
+                mPid = -1;
+                return -2;
+            }
+            usleep(10000);
+        }
+        mPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
 private:
     pid_t mPid = -1;
     int mOut = -1;
