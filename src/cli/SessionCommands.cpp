@@ -32,7 +32,7 @@ struct Session {
 
 std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
     std::string error;
-    BackendChoice choice = makeBackend(opts.device, error);
+    BackendChoice choice = makeBackend(opts.device, error, opts.timeoutMs);
     if (!choice.backend) throw UsageError(error);
     auto s = std::make_unique<Session>();
     s->manager = std::make_unique<EqualizerManager>(choice.backend, s->view);
@@ -42,6 +42,10 @@ std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
     if (!ConnectAndSync(*s->manager, *s->pump, kSyncTimeout, false)) {
         std::fprintf(stderr, "norvane-dspctl: the read-back did not finish\n");
         s->exitCode = kExitNoAnswer;
+        return s;
+    }
+    if (choice.backend->inUseByAnother()) {
+        s->exitCode = inUseOr(*choice.backend, kExitDevice);
         return s;
     }
     const auto& shown = s->view.messages();

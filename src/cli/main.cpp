@@ -20,10 +20,10 @@ const char kUsage[] =
     "commands:\n"
     "  call NAME [ARG...]   run one device command now and print every packet decoded\n"
     "                       meanwhile as a JSON line ('call --help' lists the commands)\n"
-    "  emulate --listen [HOST:]PORT [--model N] [--version MAJOR.MINOR] [--loader]\n"
-    "          [--latency-ms N]\n"
+    "  emulate --listen [HOST:]PORT [--idle-timeout-s N] [--model N]\n"
+    "          [--version MAJOR.MINOR] [--loader] [--latency-ms N]\n"
     "                       serve a virtual amplifier over TCP, one client at a time\n"
-    "  relay --listen [HOST:]PORT\n"
+    "  relay --listen [HOST:]PORT [--idle-timeout-s N]\n"
     "                       serve the --device over TCP the same way\n"
     "  sync [--json]        connect, read the device back and print its settings\n"
     "  dump FILE.spf        connect, read back, write the live settings as a scene profile\n"
@@ -40,10 +40,14 @@ const char kUsage[] =
     "  --device D       usb (default), virtual (an in-process virtual amplifier) or\n"
     "                   tcp:HOST:PORT (a device served by 'emulate' or 'relay')\n"
     "  --timeout-ms N   cap every wait for an answer at N ms (default: the command's own\n"
-    "                   wait, 10 to 30 s)\n"
+    "                   wait, 10 to 30 s); also bounds opening a tcp device and writing\n"
+    "                   each report to it (default 5 s)\n"
     "  --log FILE       write the diagnostic log to FILE ('-' for standard error)\n"
     "\n"
-    "Servers listen on loopback unless a host is given.\n"
+    "Servers listen on loopback unless a host is given. A client that connects while\n"
+    "another is served is turned away at once (it exits with 7). A client that sends\n"
+    "nothing for --idle-timeout-s seconds (default 60, 0 for no limit), or leaves a\n"
+    "report untaken for 5 s, is disconnected.\n"
     "\n"
     "exit codes:\n"
     "  0  done (for call: the answer came)\n"
@@ -52,7 +56,8 @@ const char kUsage[] =
     "  3  the device could not be opened, or a server could not start\n"
     "  4  the device is another model\n"
     "  5  the device runs its loader (its firmware must be updated)\n"
-    "  6  a profile file could not be read or written\n";
+    "  6  a profile file could not be read or written\n"
+    "  7  the amplifier is in use by another program (a relay serving another client)\n";
 
 }  // namespace
 

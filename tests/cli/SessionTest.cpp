@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/ChildProcess.h"
+#include "support/Emulator.h"
 
 namespace norvane {
 namespace {
@@ -18,19 +19,7 @@ ToolRun dspctl(const std::string& args) {
     return test::runCommand(test::dspctlPath() + " " + args + " 2>&1");
 }
 
-// An emulator in its own process; `device` is the --device option that reaches it.
-struct Emulator {
-    explicit Emulator(std::vector<std::string> extra = {}) {
-        std::vector<std::string> argv = {test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0"};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        child = std::make_unique<test::ChildProcess>(argv);
-        const std::string line = child->readLine(10000);
-        const std::string prefix = "listening on ";
-        if (line.rfind(prefix, 0) == 0) device = "--device tcp:" + line.substr(prefix.size());
-    }
-    std::unique_ptr<test::ChildProcess> child;
-    std::string device;
-};
+using test::Emulator;
 
 std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
