@@ -24,6 +24,11 @@ using Clock = std::chrono::steady_clock;
 // accepts, so on a working network the refusal is there well within this; one that comes
 // later is still recognised on the first read or write.
 constexpr int kRefusalGraceMs = 50;
+// A refused open tries again for this long, a pause between tries: a relay is free as soon as
+// its client leaves, and a presence probe or a one-shot command leaves within this time, so
+// two programs that reach for the relay at the same moment do not fail each other.
+constexpr auto kBusyRetry = std::chrono::milliseconds(300);
+constexpr auto kBusyRetryPause = std::chrono::milliseconds(50);
 
 constexpr char kInUseText[] = "the amplifier is in use by another program";
 
@@ -211,16 +216,23 @@ std::string TcpBackend::describe() const {
 std::unique_ptr<HidDevice> TcpBackend::openFirst(uint16_t, uint16_t) {
     *mInUse = false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(mTimeoutMs);
-    const int fd = net::connectTcp(mHost, mPort, mTimeoutMs, mLastError);
-    if (fd < 0) return nullptr;
-    const long left = std::max(msUntil(deadline), 0L);
-    if (refusedAtOpen(fd, static_cast<int>(std::min<long>(left, kRefusalGraceMs)))) {
+    const auto retryUntil = std::min(deadline, Clock::now() + kBusyRetry);
+    for (;;) {
+        const int fd = net::connectTcp(
+            mHost, mPort, static_cast<int>(std::max(msUntil(deadline), 1L)), mLastError);
+        if (fd < 0) return nullptr;
+        const long left = std::max(msUntil(deadline), 0L);
+        if (!refusedAtOpen(fd, static_cast<int>(std::min<long>(left, kRefusalGraceMs)))) {
+            return std::make_unique<TcpDevice>(fd, mHost + ":" + std::to_string(mPort), mTimeoutMs,
+                                               mInUse);
+        }
         net::closeSocket(fd);
-        *mInUse = true;
-        mLastError = kInUseText;
-        return nullptr;
+        if (Clock::now() + kBusyRetryPause >= retryUntil) break;
+        std::this_thread::sleep_for(kBusyRetryPause);
     }
-    return std::make_unique<TcpDevice>(fd, mHost + ":" + std::to_string(mPort), mTimeoutMs, mInUse);
+    *mInUse = true;
+    mLastError = kInUseText;
+    return nullptr;
 }
 
 }  // namespace norvane

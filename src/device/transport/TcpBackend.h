@@ -7,7 +7,8 @@
 //
 // A relay serves one client at a time. A connection it cannot serve because another client
 // holds the device receives kRelayBusy and is closed; nothing else is ever sent on it. The
-// client looks for it while opening (and on the first read or write, should it come late) and
+// client looks for it while opening (and on the first read or write, should it come late),
+// tries again for a short while (the relay is free as soon as its client leaves) and then
 // reports the device as in use by another program.
 
 #include <atomic>
