@@ -22,18 +22,11 @@ ToolRun dspctl(const std::string& args) {
     return test::runCommand("timeout 30 " + test::dspctlPath() + " " + args + " 2>&1");
 }
 
-// A client the emulator serves: its handshake has been answered.
-bool servedClient(RawClient& client) {
-    return client.connected() &&
-           client.send(RawClient::wireReport(CMD_MCU, mcu::HANDSHAKE, OP_GET, {})) &&
-           client.read(kInputReportSize, 5000).size() == kInputReportSize;
-}
-
 TEST(Servers, ClientTurnedAwayExitsSevenWithTheReason) {
     Emulator e;
     ASSERT_NE(e.port, 0);
     RawClient holder(e.port);
-    ASSERT_TRUE(servedClient(holder));
+    ASSERT_TRUE(holder.served());
     const std::string spf = ::testing::TempDir() + "in_use.spf";
     for (const std::string& command :
          std::vector<std::string>{"call Get_Source", "sync", "dump " + spf}) {
@@ -85,7 +78,7 @@ TEST(Servers, IdleClientIsDisconnectedAfterTheChosenTime) {
     Emulator e({"--idle-timeout-s", "1"});
     ASSERT_NE(e.port, 0);
     RawClient idle(e.port);
-    ASSERT_TRUE(servedClient(idle));
+    ASSERT_TRUE(idle.served());
     const RawClient::Received r = idle.readUntilClosed(10000);
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(r.bytes.empty());

@@ -3,6 +3,8 @@
 // sockets and tcp links.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "device/DeviceLink.h"
@@ -26,6 +28,7 @@ protected:
     void start(RelayLimits limits = {}, std::shared_ptr<HidBackend> backend = nullptr) {
         if (!backend) backend = std::make_shared<emu::VirtualBackend>(amp);
         server = std::make_unique<RelayServer>(backend, limits);
+        server->setNotice(notice);
         std::string error;
         ASSERT_TRUE(server->listen("127.0.0.1", 0, error)) << error;
         runner = std::thread([this] { server->run(); });
@@ -56,6 +59,7 @@ protected:
     }
 
     std::shared_ptr<emu::VirtualAmplifier> amp = std::make_shared<emu::VirtualAmplifier>();
+    std::function<void(const std::string&)> notice;  // the server's, set before start()
     std::unique_ptr<RelayServer> server;
     std::thread runner;
 };
@@ -101,6 +105,22 @@ TEST_F(Relay, ClientArrivingDuringASessionIsRefusedAndWhatItSentNeverArrives) {
     for (const emu::ReceivedCommand& c : amp->received()) {
         EXPECT_FALSE(c.cls == CMD_DSP && c.sub == dsp::TRIM && c.op == OP_SET);
     }
+}
+
+TEST_F(Relay, OpenMeetingAClientAboutToLeaveIsServedOnceItLeaves) {
+    std::atomic<RawClient*> leaving{nullptr};
+    notice = [&](const std::string& text) {
+        if (text.rfind("refused", 0) != 0) return;
+        if (RawClient* c = leaving.exchange(nullptr)) c->hangUp();  // leaves when it is in the way
+    };
+    start();
+    RawClient holder(server->port());
+    ASSERT_TRUE(holder.served());
+    leaving = &holder;
+    auto backend = tcp();
+    EXPECT_NE(backend->openFirst(kVendorId, kProductId), nullptr) << backend->lastError();
+    EXPECT_FALSE(backend->inUseByAnother());
+    EXPECT_EQ(leaving.load(), nullptr);  // it was in the way once
 }
 
 TEST_F(Relay, AnswersMeantForAnEarlierClientNeverCross) {

@@ -53,6 +53,18 @@ public:
         return {r.begin() + 1, r.end()};
     }
 
+    // Ends both directions now (the server sees the client leave); the socket is closed later.
+    // May be called from another thread.
+    void hangUp() { ::shutdown(mFd, SHUT_RDWR); }
+
+    // Asks for the handshake and waits for one report back: true once the server serves this
+    // client.
+    bool served(int guardMs = 5000) {
+        return connected() &&
+               send(wireReport(proto::CMD_MCU, proto::mcu::HANDSHAKE, proto::OP_GET, {})) &&
+               read(proto::kInputReportSize, guardMs).size() == proto::kInputReportSize;
+    }
+
     bool send(std::span<const uint8_t> bytes) {
         return ::send(mFd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
                static_cast<ssize_t>(bytes.size());
