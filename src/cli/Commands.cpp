@@ -21,11 +21,13 @@ namespace {
 // Set from a signal handler, read by the server's threads: a lock-free atomic is both.
 std::atomic<bool> gStopSignal{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-void onStopSignal(int) { gStopSignal = true; }
+void onStopSignal(int) {
+    gStopSignal = true;
+}
 
-BackendChoice chooseBackend(const std::string& device) {
+BackendChoice chooseBackend(const GlobalOptions& opts) {
     std::string error;
-    BackendChoice choice = makeBackend(device, error);
+    BackendChoice choice = makeBackend(opts.device, error, opts.timeoutMs);
     if (!choice.backend) throw UsageError(error);
     return choice;
 }
@@ -41,14 +43,33 @@ void printCallHelp() {
     for (const CallEntry& e : callCatalog()) std::printf("  %-24s %s\n", e.name, e.synopsis);
 }
 
+// The options both servers take.
+struct ServeOptions {
+    std::string listen;
+    RelayServer::Limits limits;
+
+    // Takes `opt` (and its value) when it is a server option.
+    bool take(const std::string& opt, ArgCursor& a) {
+        if (opt == "--listen") {
+            listen = a.next("--listen");
+        } else if (opt == "--idle-timeout-s") {
+            limits.idle = std::chrono::seconds(a.integer("--idle-timeout-s", 0, 86400));
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
 // Listens on --listen [HOST:]PORT and serves `backend` until interrupted.
-int serve(const std::shared_ptr<HidBackend>& backend, const std::string& listenSpec) {
+int serve(const std::shared_ptr<HidBackend>& backend, const ServeOptions& options) {
+    const std::string& listenSpec = options.listen;
     std::string host;
     uint16_t port = 0;
     if (!net::parseHostPort(listenSpec, host, port)) {
         throw UsageError("--listen: expected [HOST:]PORT, got '" + listenSpec + "'");
     }
-    RelayServer server(backend);
+    RelayServer server(backend, options.limits);
     std::string error;
     if (!server.listen(host, port, error)) {
         std::fprintf(stderr, "norvane-dspctl: %s\n", error.c_str());
@@ -68,6 +89,13 @@ int serve(const std::shared_ptr<HidBackend>& backend, const std::string& listenS
 
 }  // namespace
 
+int inUseOr(const HidBackend& backend, int otherwise) {
+    if (!backend.inUseByAnother()) return otherwise;
+    std::fprintf(stderr, "norvane-dspctl: the amplifier is in use by another program (%s)\n",
+                 backend.describe().c_str());
+    return kExitInUse;
+}
+
 int runCall(const GlobalOptions& opts, const std::vector<std::string>& args) {
     if (args.empty()) throw UsageError("call: no command name (see 'call --help')");
     if (args[0] == "--help" || args[0] == "-h") {
@@ -78,7 +106,7 @@ int runCall(const GlobalOptions& opts, const std::vector<std::string>& args) {
     if (!entry) throw UsageError("call: unknown command '" + args[0] + "' (see 'call --help')");
     ArgCursor cursor(std::vector<std::string>(args.begin() + 1, args.end()), args[0]);
     const Invocation invoke = entry->parse(cursor);
-    BackendChoice choice = chooseBackend(opts.device);
+    BackendChoice choice = chooseBackend(opts);
 
     PacketPrinter printer(stdout);
     DeviceLink link(choice.backend);
@@ -87,6 +115,7 @@ int runCall(const GlobalOptions& opts, const std::vector<std::string>& args) {
     link.SetWaitCap(opts.timeoutMs);
     link.OpenDevice();
     if (!link.IsDeviceOpen()) {
+        if (inUseOr(*choice.backend, kExitDevice) == kExitInUse) return kExitInUse;
         std::fprintf(stderr, "norvane-dspctl: cannot open the device (%s)\n",
                      choice.backend->describe().c_str());
         return kExitDevice;
@@ -95,6 +124,8 @@ int runCall(const GlobalOptions& opts, const std::vector<std::string>& args) {
     link.CloseHIDDevice(false);
     link.SetDecoder(nullptr);
     if (!answered) {
+        // A relay's refusal can come after the open (a slow relay): the command never arrived.
+        if (inUseOr(*choice.backend, kExitNoAnswer) == kExitInUse) return kExitInUse;
         std::fprintf(stderr, "norvane-dspctl: %s: no answer from the device\n", entry->name);
         return kExitNoAnswer;
     }
@@ -103,14 +134,13 @@ int runCall(const GlobalOptions& opts, const std::vector<std::string>& args) {
 
 int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
     ArgCursor a(args, "emulate");
-    std::string listen;
+    ServeOptions serving;
     emu::VirtualAmplifier::Identity identity;
     int latencyMs = 0;
     while (a.more()) {
         const std::string opt = a.next("option");
-        if (opt == "--listen") {
-            listen = a.next("--listen");
-        } else if (opt == "--model") {
+        if (serving.take(opt, a)) continue;
+        if (opt == "--model") {
             identity.model = static_cast<int>(a.integer("--model", 0, 255));
         } else if (opt == "--version") {
             const std::string v = a.next("--version");
@@ -128,25 +158,22 @@ int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
             throw UsageError("emulate: unknown option '" + opt + "'");
         }
     }
-    if (listen.empty()) throw UsageError("emulate: --listen [HOST:]PORT is required");
+    if (serving.listen.empty()) throw UsageError("emulate: --listen [HOST:]PORT is required");
     auto amp = std::make_shared<emu::VirtualAmplifier>(identity);
     amp->setLatency(std::chrono::milliseconds(latencyMs));
-    return serve(std::make_shared<emu::VirtualBackend>(amp), listen);
+    amp->setRecording(false);  // nobody inspects it here, and it would grow with each command
+    return serve(std::make_shared<emu::VirtualBackend>(amp), serving);
 }
 
 int runRelay(const GlobalOptions& opts, const std::vector<std::string>& args) {
     ArgCursor a(args, "relay");
-    std::string listen;
+    ServeOptions serving;
     while (a.more()) {
         const std::string opt = a.next("option");
-        if (opt == "--listen") {
-            listen = a.next("--listen");
-        } else {
-            throw UsageError("relay: unknown option '" + opt + "'");
-        }
+        if (!serving.take(opt, a)) throw UsageError("relay: unknown option '" + opt + "'");
     }
-    if (listen.empty()) throw UsageError("relay: --listen [HOST:]PORT is required");
-    return serve(chooseBackend(opts.device).backend, listen);
+    if (serving.listen.empty()) throw UsageError("relay: --listen [HOST:]PORT is required");
+    return serve(chooseBackend(opts).backend, serving);
 }
 
 int runDevices(const GlobalOptions&, const std::vector<std::string>& args) {

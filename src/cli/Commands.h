@@ -7,6 +7,10 @@
 
 #include "cli/Args.h"
 
+namespace norvane {
+class HidBackend;
+}
+
 namespace norvane::cli {
 
 constexpr int kExitOk = 0;
@@ -16,12 +20,18 @@ constexpr int kExitDevice = 3;
 constexpr int kExitOtherModel = 4;
 constexpr int kExitLoader = 5;
 constexpr int kExitFile = 6;
+constexpr int kExitInUse = 7;
 
 struct GlobalOptions {
     std::string device = "usb";
-    unsigned timeoutMs = 0;  // 0: the commands' own waits
+    unsigned timeoutMs = 0;  // 0: the commands' own waits (and the transport's open limit)
     std::string logFile;
 };
+
+// After a failure with the device: when it was refused because another program holds it
+// (a relay serving another client), says so on standard error and returns kExitInUse;
+// otherwise returns `otherwise` and prints nothing.
+int inUseOr(const HidBackend& backend, int otherwise);
 
 int runCall(const GlobalOptions& opts, const std::vector<std::string>& args);
 int runEmulate(const GlobalOptions& opts, const std::vector<std::string>& args);

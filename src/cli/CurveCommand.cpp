@@ -1,9 +1,13 @@
 // norvane-dspctl curve FILE: the response curve of one channel, as a frequency-response text.
+// The channel is an object as profile files hold them in "channels", which is also what
+// `sync --json` prints for each output.
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -26,6 +30,14 @@ double number(const cJSON* obj, const char* key, const std::string& where) {
         throw UsageError(where + ": \"" + key + "\" must be a number");
     }
     return item->valuedouble;
+}
+
+// A float field of the records (Q, gain): read as the float the record would hold, so that the
+// 5.8 `sync --json` prints draws exactly the curve of the amplifier's 5.8f. Saturates at the
+// float range, as profile files are read.
+double floatField(const cJSON* obj, const char* key, const std::string& where) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(number(obj, key, where), -kMax, kMax));
 }
 
 int integer(const cJSON* obj, const char* key, const std::string& where) {
@@ -78,8 +90,8 @@ dsp::ChannelCurveInput readChannel(const cJSON* root) {
         if (!cJSON_IsObject(b)) throw UsageError(where + " must be an object");
         dsp::CurveBand& band = in.bands[static_cast<size_t>(i)];
         band.freq = integer(b, "freq", where);
-        band.eqFactor = number(b, "eqFactor", where);
-        band.eqGain = number(b, "eqGain", where);
+        band.eqFactor = floatField(b, "eqFactor", where);
+        band.eqGain = floatField(b, "eqGain", where);
         band.enable = number(b, "enable", where) != 0.0;
         if (!(band.eqFactor > 0.0)) throw UsageError(where + ": \"eqFactor\" must be above 0");
         if (band.freq <= 0) throw UsageError(where + ": \"freq\" must be above 0");

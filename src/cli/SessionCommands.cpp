@@ -32,7 +32,7 @@ struct Session {
 
 std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
     std::string error;
-    BackendChoice choice = makeBackend(opts.device, error);
+    BackendChoice choice = makeBackend(opts.device, error, opts.timeoutMs);
     if (!choice.backend) throw UsageError(error);
     auto s = std::make_unique<Session>();
     s->manager = std::make_unique<EqualizerManager>(choice.backend, s->view);
@@ -42,6 +42,10 @@ std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
     if (!ConnectAndSync(*s->manager, *s->pump, kSyncTimeout, false)) {
         std::fprintf(stderr, "norvane-dspctl: the read-back did not finish\n");
         s->exitCode = kExitNoAnswer;
+        return s;
+    }
+    if (choice.backend->inUseByAnother()) {
+        s->exitCode = inUseOr(*choice.backend, kExitDevice);
         return s;
     }
     const auto& shown = s->view.messages();
@@ -142,35 +146,12 @@ void printJson(const TuningModel& m) {
     cJSON_AddNumberToObject(root, "ampOn", m.ampOn);
     cJSON_AddNumberToObject(root, "linkMode", m.linkMode);
     cJSON_AddNumberToObject(root, "lockMode", m.lockMode);
+    // Each output as the channel object of the profile files (so `curve` reads it) plus its
+    // role; floats as the shortest text that reads back as the record's value.
     cJSON* outputs = cJSON_AddArrayToObject(root, "outputs");
     for (int c = 0; c < kOutputCount; ++c) {
-        const OutputChannel& ch = m.channels[c];
-        cJSON* o = cJSON_CreateObject();
-        cJSON_AddNumberToObject(o, "role", m.outputs[c]);
-        cJSON_AddNumberToObject(o, "gain", ch.gain);
-        cJSON_AddNumberToObject(o, "mute", ch.mute);
-        cJSON_AddNumberToObject(o, "phase", ch.phase);
-        cJSON_AddNumberToObject(o, "delay", ch.delay);
-        cJSON_AddNumberToObject(o, "bypass", ch.bypass ? 1 : 0);
-        for (const auto& [key, f] :
-             {std::pair<const char*, const CrossoverFilter*>{"hp", &ch.crossover.hp},
-              {"lp", &ch.crossover.lp}}) {
-            cJSON* filter = cJSON_AddObjectToObject(o, key);
-            cJSON_AddNumberToObject(filter, "fs", f->fs());
-            cJSON_AddNumberToObject(filter, "type", f->type());
-            cJSON_AddNumberToObject(filter, "slope", f->slope());
-            cJSON_AddNumberToObject(filter, "bypass", f->bypass());
-        }
-        cJSON* eq = cJSON_AddArrayToObject(o, "eq");
-        const auto bands = m.eqArray(c);
-        for (int b = 0; b < m.eqSizeFor(c); ++b) {
-            cJSON* band = cJSON_CreateObject();
-            cJSON_AddNumberToObject(band, "freq", bands[b].freq);
-            cJSON_AddNumberToObject(band, "q", bands[b].eqFactor);
-            cJSON_AddNumberToObject(band, "gain", bands[b].eqGain);
-            cJSON_AddNumberToObject(band, "enable", bands[b].enable ? 1 : 0);
-            cJSON_AddItemToArray(eq, band);
-        }
+        cJSON* o = ProfileChannelJson(m, c, JsonFloats::Shortest);
+        if (o) cJSON_AddNumberToObject(o, "role", m.outputs[c]);
         cJSON_AddItemToArray(outputs, o);
     }
     char* text = cJSON_PrintUnformatted(root);

@@ -3,6 +3,7 @@
 // Scene 0 is the live settings, 1..10 the scenes stored in flash.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -14,6 +15,10 @@ constexpr int kSources = 9;
 constexpr int kInputSlots = 8;
 constexpr int kScenes = 10;
 constexpr int kNameBytes = 16;
+// DSP memory words the amplifier holds apart from zero (an unwritten word reads as 0). A write
+// of another non-zero word beyond this many is refused, so no client can grow the memory
+// without bound.
+constexpr size_t kMemoryWords = 4096;
 
 struct FilterWire {
     uint8_t type = 3;
@@ -70,7 +75,7 @@ struct AmpState {
     uint8_t names[kScenes][kNameBytes] = {};
     uint16_t validMask = 0;
     uint8_t currentScene = 0;
-    std::map<uint32_t, uint32_t> memory;
+    std::map<uint32_t, uint32_t> memory;  // non-zero words only, at most kMemoryWords
 };
 
 // The settings of one scene as the amplifier leaves the factory.

@@ -48,10 +48,16 @@ int groupsThatFit(size_t header, size_t groupSize) {
     return static_cast<int>((kMaxPayload - header) / groupSize);
 }
 
-Packet ack(uint8_t cls, uint8_t sub, uint8_t status) { return {cls, sub, OP_ACK, {status}}; }
+Packet ack(uint8_t cls, uint8_t sub, uint8_t status) {
+    return {cls, sub, OP_ACK, {status}};
+}
 
-bool validChannel(int c) { return c >= 0 && c < kChannels; }
-bool validSource(int s) { return s >= 0 && s < kSources; }
+bool validChannel(int c) {
+    return c >= 0 && c < kChannels;
+}
+bool validSource(int s) {
+    return s >= 0 && s < kSources;
+}
 
 }  // namespace
 
@@ -64,10 +70,17 @@ void VirtualAmplifier::handle(const ReceivedCommand& cmd, std::vector<Packet>& a
         return;
     }
     switch (cmd.cls) {
-        case CMD_DSP: handleDsp(cmd, answers); break;
-        case CMD_FLASH: handleFlash(cmd, answers); break;
-        case CMD_MCU: handleMcu(cmd, answers); break;
-        default: break;
+        case CMD_DSP:
+            handleDsp(cmd, answers);
+            break;
+        case CMD_FLASH:
+            handleFlash(cmd, answers);
+            break;
+        case CMD_MCU:
+            handleMcu(cmd, answers);
+            break;
+        default:
+            break;
     }
 }
 
@@ -99,12 +112,24 @@ bool VirtualAmplifier::handleDspGet(const ReceivedCommand& cmd, std::vector<Pack
     int first = 0, last = -1;
 
     switch (cmd.sub) {
-        case dsp::SOURCE: d = {mState.sourceCode}; return answer();
-        case dsp::MAIN_VOLUME: d = {static_cast<uint8_t>(mState.mainLevel)}; return answer();
-        case dsp::SUB_VOLUME: d = {static_cast<uint8_t>(mState.subVolume)}; return answer();
-        case dsp::MUTE: d = {mState.mute}; return answer();
-        case dsp::AMP_MUTE: d = {mState.ampMute}; return answer();
-        case dsp::SPEAKER_CONFIG: d = {mState.speakerConfig}; return answer();
+        case dsp::SOURCE:
+            d = {mState.sourceCode};
+            return answer();
+        case dsp::MAIN_VOLUME:
+            d = {static_cast<uint8_t>(mState.mainLevel)};
+            return answer();
+        case dsp::SUB_VOLUME:
+            d = {static_cast<uint8_t>(mState.subVolume)};
+            return answer();
+        case dsp::MUTE:
+            d = {mState.mute};
+            return answer();
+        case dsp::AMP_MUTE:
+            d = {mState.ampMute};
+            return answer();
+        case dsp::SPEAKER_CONFIG:
+            d = {mState.speakerConfig};
+            return answer();
         case dsp::MEM_DATA: {
             const uint32_t address = in.u32le(0);
             const auto it = mState.memory.find(address);
@@ -112,7 +137,8 @@ bool VirtualAmplifier::handleDspGet(const ReceivedCommand& cmd, std::vector<Pack
             put32le(d, it == mState.memory.end() ? 0 : it->second);
             return answer();
         }
-        default: break;
+        default:
+            break;
     }
     if (!scene) return false;
 
@@ -161,12 +187,24 @@ bool VirtualAmplifier::handleDspGet(const ReceivedCommand& cmd, std::vector<Pack
             for (int c = first; c <= last; ++c) {
                 const ChannelWire& ch = scene->ch[c];
                 switch (cmd.sub) {
-                    case dsp::TRIM: d.push_back(static_cast<uint8_t>(ch.gain)); break;
-                    case dsp::MUTE_CH: d.push_back(ch.mute); break;
-                    case dsp::PHASE: d.push_back(ch.phase); break;
-                    case dsp::CH_TYPE: d.push_back(ch.role); break;
-                    case dsp::PEQ_BYPASS: d.push_back(ch.bypass); break;
-                    default: d.push_back(ch.solo); break;
+                    case dsp::TRIM:
+                        d.push_back(static_cast<uint8_t>(ch.gain));
+                        break;
+                    case dsp::MUTE_CH:
+                        d.push_back(ch.mute);
+                        break;
+                    case dsp::PHASE:
+                        d.push_back(ch.phase);
+                        break;
+                    case dsp::CH_TYPE:
+                        d.push_back(ch.role);
+                        break;
+                    case dsp::PEQ_BYPASS:
+                        d.push_back(ch.bypass);
+                        break;
+                    default:
+                        d.push_back(ch.solo);
+                        break;
                 }
             }
             return answer();
@@ -181,7 +219,9 @@ bool VirtualAmplifier::handleDspGet(const ReceivedCommand& cmd, std::vector<Pack
             d = {sceneNo, scene->link};
             d.insert(d.end(), scene->linkBytes.begin(), scene->linkBytes.end());
             return answer();
-        case dsp::CH_LOCK: d = {sceneNo, scene->lock}; return answer();
+        case dsp::CH_LOCK:
+            d = {sceneNo, scene->lock};
+            return answer();
         case dsp::INPUT_MIX_TRIM: {
             const uint8_t input = in.at(2), firstOut = in.at(3);
             if (!validSource(source) || input >= kInputSlots) return false;
@@ -199,7 +239,8 @@ bool VirtualAmplifier::handleDspGet(const ReceivedCommand& cmd, std::vector<Pack
             d = {sceneNo, source, input, x.viceSource, x.viceCh, x.viceGain};
             return answer();
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -217,12 +258,27 @@ bool VirtualAmplifier::handleDspSet(const ReceivedCommand& cmd) {
             mState.mainLevel = static_cast<int8_t>(std::clamp(6 - attenuation, -60, 6));
             return !in.isShort();
         }
-        case dsp::MUTE: mState.mute = in.at(0) ? 1 : 0; return !in.isShort();
-        case dsp::AMP_MUTE: mState.ampMute = in.at(0) ? 1 : 0; return !in.isShort();
-        case dsp::MEM_DATA:
-            mState.memory[in.u32le(0)] = in.u32le(4);
+        case dsp::MUTE:
+            mState.mute = in.at(0) ? 1 : 0;
             return !in.isShort();
-        default: break;
+        case dsp::AMP_MUTE:
+            mState.ampMute = in.at(0) ? 1 : 0;
+            return !in.isShort();
+        case dsp::MEM_DATA: {
+            const uint32_t address = in.u32le(0), value = in.u32le(4);
+            if (in.isShort()) return false;
+            if (value == 0) {
+                mState.memory.erase(address);  // reads as 0 without taking a place
+                return true;
+            }
+            if (mState.memory.size() >= kMemoryWords && !mState.memory.contains(address)) {
+                return false;
+            }
+            mState.memory[address] = value;
+            return true;
+        }
+        default:
+            break;
     }
 
     const uint8_t sceneNo = in.at(0), source = in.at(1);
@@ -281,7 +337,8 @@ bool VirtualAmplifier::handleDspSet(const ReceivedCommand& cmd) {
         case dsp::MIX_CH: {
             if (!validSource(source)) return false;
             const int first = in.at(2), last = in.at(3);
-            if (last >= kChannels || in.size() < 4 + static_cast<size_t>(std::max(0, last - first + 1))) {
+            if (last >= kChannels ||
+                in.size() < 4 + static_cast<size_t>(std::max(0, last - first + 1))) {
                 return false;
             }
             for (int c = first; c <= last; ++c) scene.mix[source][c] = in.at(4 + c - first);
@@ -293,8 +350,8 @@ bool VirtualAmplifier::handleDspSet(const ReceivedCommand& cmd) {
             scene.link = in.at(1) ? 1 : 0;
             scene.linkBytes.fill(0);
             for (int p = 0; p < pairs && p < static_cast<int>(scene.linkBytes.size()); ++p) {
-                scene.linkBytes[p] =
-                    static_cast<uint8_t>((in.at(3 + 2 * p) & 0x0F) << 4 | (in.at(4 + 2 * p) & 0x0F));
+                scene.linkBytes[p] = static_cast<uint8_t>((in.at(3 + 2 * p) & 0x0F) << 4 |
+                                                          (in.at(4 + 2 * p) & 0x0F));
             }
             return true;
         }
@@ -329,7 +386,8 @@ bool VirtualAmplifier::handleDspSet(const ReceivedCommand& cmd) {
             scene.cross[source][input] = {in.at(3), in.at(4), in.at(5)};
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -338,8 +396,7 @@ void VirtualAmplifier::handleFlash(const ReceivedCommand& cmd, std::vector<Packe
     const uint8_t sceneNo = in.at(0);
     const bool stored = sceneNo >= 1 && sceneNo <= kScenes;
     auto sceneAck = [&](bool ok) {
-        answers.push_back({CMD_FLASH, cmd.sub, OP_ACK,
-                           {ok ? ACK_READY : ACK_NOT_READY, sceneNo}});
+        answers.push_back({CMD_FLASH, cmd.sub, OP_ACK, {ok ? ACK_READY : ACK_NOT_READY, sceneNo}});
     };
     if (cmd.op == OP_GET) {
         switch (cmd.sub) {
@@ -358,11 +415,15 @@ void VirtualAmplifier::handleFlash(const ReceivedCommand& cmd, std::vector<Packe
                 answers.push_back({CMD_FLASH, cmd.sub, OP_UPDATE, {mState.currentScene}});
                 return;
             case flash::SCENE_VALID:
-                answers.push_back({CMD_FLASH, cmd.sub, OP_UPDATE,
+                answers.push_back({CMD_FLASH,
+                                   cmd.sub,
+                                   OP_UPDATE,
                                    {static_cast<uint8_t>(mState.validMask >> 8),
                                     static_cast<uint8_t>(mState.validMask)}});
                 return;
-            default: answers.push_back(ack(CMD_FLASH, cmd.sub, ACK_NOT_READY)); return;
+            default:
+                answers.push_back(ack(CMD_FLASH, cmd.sub, ACK_NOT_READY));
+                return;
         }
     }
     if (cmd.op != OP_SET) return;
@@ -408,14 +469,18 @@ void VirtualAmplifier::handleFlash(const ReceivedCommand& cmd, std::vector<Packe
             sceneAck(ok);
             return;
         }
-        default: answers.push_back(ack(CMD_FLASH, cmd.sub, ACK_NOT_READY)); return;
+        default:
+            answers.push_back(ack(CMD_FLASH, cmd.sub, ACK_NOT_READY));
+            return;
     }
 }
 
 void VirtualAmplifier::handleMcu(const ReceivedCommand& cmd, std::vector<Packet>& answers) {
     switch (cmd.sub) {
         case mcu::HANDSHAKE:
-            answers.push_back({CMD_MCU, mcu::HANDSHAKE, OP_UPDATE,
+            answers.push_back({CMD_MCU,
+                               mcu::HANDSHAKE,
+                               OP_UPDATE,
                                {0x01, static_cast<uint8_t>(mIdentity.model),
                                 static_cast<uint8_t>(mIdentity.masterVersion),
                                 static_cast<uint8_t>(mIdentity.slaveVersion)}});
@@ -430,7 +495,9 @@ void VirtualAmplifier::handleMcu(const ReceivedCommand& cmd, std::vector<Packet>
             answers.push_back(ack(CMD_MCU, cmd.sub, ACK_READY));
             return;
         }
-        default: answers.push_back(ack(CMD_MCU, cmd.sub, ACK_NOT_READY)); return;
+        default:
+            answers.push_back(ack(CMD_MCU, cmd.sub, ACK_NOT_READY));
+            return;
     }
 }
 

@@ -26,7 +26,7 @@ void VirtualAmplifier::receiveReport(std::span<const uint8_t> report) {
     ReceivedCommand cmd{r[4], r[5], r[6], std::vector<uint8_t>(r + 7, r + 4 + length)};
     std::lock_guard lock(mMutex);
     if (mGeneration == 0) return;
-    mReceived.push_back(cmd);
+    if (mRecording) mReceived.push_back(cmd);
     std::vector<Packet> answers;
     handle(cmd, answers);
     if (!answers.empty()) deliver(std::move(answers), true);
@@ -115,6 +115,12 @@ void VirtualAmplifier::wakeReaders() {
     mCv.notify_all();
 }
 
+void VirtualAmplifier::discardReports() {
+    std::lock_guard lock(mMutex);
+    mInbox.clear();
+    mLastDue = {};
+}
+
 uint64_t VirtualAmplifier::generation() const {
     std::lock_guard lock(mMutex);
     return mGeneration;
@@ -171,7 +177,9 @@ void VirtualAmplifier::turnVolumeKnob(int level) {
         std::lock_guard lock(mMutex);
         mState.mainLevel = static_cast<int8_t>(std::clamp(level, -60, 6));
     }
-    sendUnsolicited({CMD_DSP, dsp::MAIN_VOLUME, OP_UPDATE,
+    sendUnsolicited({CMD_DSP,
+                     dsp::MAIN_VOLUME,
+                     OP_UPDATE,
                      {static_cast<uint8_t>(static_cast<int8_t>(std::clamp(level, -60, 6)))}});
 }
 
@@ -204,11 +212,18 @@ void VirtualAmplifier::plug() {
     if (listener) listener(true);
 }
 
-bool VirtualAmplifier::plugged() const { return generation() != 0; }
+bool VirtualAmplifier::plugged() const {
+    return generation() != 0;
+}
 
 void VirtualAmplifier::setPlugListener(std::function<void(bool)> listener) {
     std::lock_guard lock(mMutex);
     mPlugListener = std::move(listener);
+}
+
+void VirtualAmplifier::setRecording(bool on) {
+    std::lock_guard lock(mMutex);
+    mRecording = on;
 }
 
 std::vector<ReceivedCommand> VirtualAmplifier::received() const {

@@ -64,6 +64,9 @@ public:
                    const std::function<bool()>& cancelled);
     // Wakes every waiting takeReport so it can check its cancel condition.
     void wakeReaders();
+    // Drops every report not yet taken, those still held back by the latency included. A
+    // fresh open starts this way, as each open of a hidraw node gets a report queue of its own.
+    void discardReports();
     // The generation of the current plug-in; 0 while unplugged.
     uint64_t generation() const;
 
@@ -93,6 +96,9 @@ public:
     void setPlugListener(std::function<void(bool)> listener);
 
     // --- Inspection -----------------------------------------------------------------------
+    // Whether received commands are kept for received() (on by default). A long-running
+    // server that nobody inspects turns it off, so its memory does not grow with each command.
+    void setRecording(bool on);
     std::vector<ReceivedCommand> received() const;
     void clearReceived();
     AmpState state() const;
@@ -116,6 +122,7 @@ private:
     AmpState mState;
     Identity mIdentity;
     std::vector<ReceivedCommand> mReceived;
+    bool mRecording = true;
 
     struct Due {
         std::chrono::steady_clock::time_point at;

@@ -16,10 +16,18 @@ public:
 
     bool readString(HidString which, std::wstring& out) override {
         switch (which) {
-            case HidString::Manufacturer: out = L"Norvane"; break;
-            case HidString::Product: out = L"Virtual DSP amplifier"; break;
-            case HidString::SerialNumber: out = L"VIRTUAL-0001"; break;
-            case HidString::Indexed1: out = L"Norvane"; break;
+            case HidString::Manufacturer:
+                out = L"Norvane";
+                break;
+            case HidString::Product:
+                out = L"Virtual DSP amplifier";
+                break;
+            case HidString::SerialNumber:
+                out = L"VIRTUAL-0001";
+                break;
+            case HidString::Indexed1:
+                out = L"Norvane";
+                break;
         }
         return true;
     }
@@ -37,8 +45,8 @@ public:
 
     int read(uint8_t* buf, size_t len, int timeoutMs) override {
         uint8_t report[proto::kInputReportSize];
-        const int n = mAmp->takeReport(report, timeoutMs, mGeneration,
-                                       [this] { return mCancelled.load(); });
+        const int n =
+            mAmp->takeReport(report, timeoutMs, mGeneration, [this] { return mCancelled.load(); });
         if (n < 0) {
             setError(mCancelled ? "closed" : "device removed");
             return -1;
@@ -80,6 +88,7 @@ std::unique_ptr<HidDevice> VirtualBackend::openFirst(uint16_t vendorId, uint16_t
     if (vendorId != proto::kVendorId || productId != proto::kProductId) return nullptr;
     const uint64_t generation = mAmp->generation();
     if (generation == 0) return nullptr;
+    mAmp->discardReports();
     return std::make_unique<VirtualDevice>(mAmp, generation);
 }
 

@@ -12,7 +12,8 @@ class VirtualBackend : public HidBackend {
 public:
     explicit VirtualBackend(std::shared_ptr<VirtualAmplifier> amp) : mAmp(std::move(amp)) {}
     int init() override { return 0; }
-    // Null while the amplifier is unplugged or the ids are not the amplifier's.
+    // Null while the amplifier is unplugged or the ids are not the amplifier's. The device
+    // opened sees no report that was queued before it (VirtualAmplifier::discardReports).
     std::unique_ptr<HidDevice> openFirst(uint16_t vendorId, uint16_t productId) override;
     std::string describe() const override { return "virtual"; }
     const std::shared_ptr<VirtualAmplifier>& amplifier() const { return mAmp; }

@@ -19,6 +19,8 @@
 #include "model/TuningModel.h"
 #include "model/TuningRecords.h"
 
+struct cJSON;
+
 namespace norvane {
 
 // The message keys of the results, as the text catalogue resolves them.
@@ -47,6 +49,15 @@ struct ProfileResult {
 // out.
 std::string SceneProfileText(const TuningModel& live);
 std::string WholeProfileText(const TuningRecords& records);
+
+// How a JSON text holds float fields: the exact value of the float widened to double (the
+// files), or the shortest decimal that reads back as the same float (output for people).
+enum class JsonFloats { Exact, Shortest };
+
+// Output channel `channel` (0..kOutputCount-1) of `m` as the object a profile file holds in its
+// "channels" array, keys in the file's order. The caller owns it (cJSON_Delete); null for a
+// channel out of range or when memory ran out.
+cJSON* ProfileChannelJson(const TuningModel& m, int channel, JsonFloats floats);
 
 // Writes the text to `path` without ever leaving a partial file there: the text goes to a
 // temporary file in the same folder, is flushed to disk and then renamed over `path`. An older

@@ -3,6 +3,8 @@
 #include <cjson/cJSON.h>
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -16,11 +18,22 @@ namespace {
 
 using Json = std::unique_ptr<cJSON, decltype(&cJSON_Delete)>;
 
+// The double nearest to the shortest decimal that reads back as `value`; cJSON prints such a
+// double with just those digits (5.8f becomes 5.8, not 5.8000001907348633).
+double shortestDouble(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double out = value;
+    if (std::isfinite(value) && written.ec == std::errc()) std::from_chars(text, written.ptr, out);
+    return out;
+}
+
 // Builds one document and remembers whether every item made it in: cJSON leaves a key out
 // (and does not free its item) when an allocation fails, and a file missing a key must never
 // be written as if it were whole.
 class Builder {
 public:
+    explicit Builder(JsonFloats floats = JsonFloats::Exact) : mFloats(floats) {}
     bool failed() const { return mFailed; }
 
     void add(cJSON* obj, const char* key, cJSON* item) {
@@ -33,9 +46,12 @@ public:
     void addInt(cJSON* obj, const char* key, int32_t value) {
         add(obj, key, cJSON_CreateNumber(value));
     }
-    // Float32 fields are widened first: the file holds the exact value of the float.
+    // Float32 fields are widened first: the file holds the exact value of the float. Output
+    // for people takes the shortest decimal that reads back as the same float instead.
     void addFloat(cJSON* obj, const char* key, float value) {
-        add(obj, key, cJSON_CreateNumber(static_cast<double>(value)));
+        add(obj, key,
+            cJSON_CreateNumber(mFloats == JsonFloats::Shortest ? shortestDouble(value)
+                                                               : static_cast<double>(value)));
     }
 
     template <size_t N>
@@ -137,6 +153,7 @@ private:
         mFailed = true;
     }
 
+    const JsonFloats mFloats;
     bool mFailed = false;
 };
 
@@ -160,6 +177,17 @@ std::string print(const Json& root, const Builder& b) {
 }
 
 }  // namespace
+
+cJSON* ProfileChannelJson(const TuningModel& m, int channel, JsonFloats floats) {
+    if (channel < 0 || channel >= kOutputCount) return nullptr;
+    Builder b(floats);
+    cJSON* obj = b.channelObject(m, channel);
+    if (b.failed()) {
+        cJSON_Delete(obj);
+        return nullptr;
+    }
+    return obj;
+}
 
 std::string SceneProfileText(const TuningModel& live) {
     Json root(cJSON_CreateObject(), cJSON_Delete);

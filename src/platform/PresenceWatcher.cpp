@@ -46,8 +46,15 @@ private:
                 }
             } else {
                 const bool reachable = mChecks.probe();
-                if (reachable && !present) mListener(true, mChecks.name);
-                present = reachable;
+                if (mChecks.linkOpen()) {
+                    // The link opened while the probe ran, which proves the device is there
+                    // whatever the probe met: a relay turns a probe away while it serves that
+                    // very link. Its removal is then reported like any other.
+                    present = true;
+                } else {
+                    if (reachable && !present) mListener(true, mChecks.name);
+                    present = reachable;
+                }
             }
             lock.lock();
             mCv.wait_for(lock, mChecks.period, [this] { return mStopping; });

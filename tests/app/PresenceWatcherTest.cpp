@@ -20,7 +20,14 @@ protected:
         PresenceChecks checks;
         checks.linkOpen = [this] { return open.load(); };
         checks.linkGone = [this] { return gone.load(); };
-        checks.probe = [this] { return reachable.load(); };
+        checks.probe = [this] {
+            if (linkOpensDuringProbe.exchange(false)) {
+                open = true;   // the program's own connection was made meanwhile...
+                gone = true;   // ...and dropped again before the next round
+                return false;  // the relay turned the probe away while serving it
+            }
+            return reachable.load();
+        };
         checks.name = "HID#VID_0483&PID_5750#tcp:127.0.0.1:7000";
         checks.period = 2ms;
         watcher = MakePresenceWatcher(checks);
@@ -39,7 +46,7 @@ protected:
         return events;
     }
 
-    std::atomic<bool> open{true}, gone{false}, reachable{true};
+    std::atomic<bool> open{true}, gone{false}, reachable{true}, linkOpensDuringProbe{false};
     std::unique_ptr<DeviceWatcher> watcher;
     std::mutex mutex;
     std::vector<bool> events;
@@ -57,6 +64,12 @@ TEST_F(Presence, DroppedConnectionIsOneRemovalAndItsReturnOneArrival) {
     reachable = true;
     EXPECT_EQ(settle(), (std::vector<bool>{false, true}));
     EXPECT_EQ(lastName, "HID#VID_0483&PID_5750#tcp:127.0.0.1:7000");
+}
+
+TEST_F(Presence, LinkThatOpensWhileAProbeIsTurnedAwayIsStillReportedRemoved) {
+    linkOpensDuringProbe = true;
+    open = false;
+    EXPECT_EQ(settle(), (std::vector<bool>{false}));
 }
 
 TEST_F(Presence, UserDisconnectWhileReachableIsNoArrival) {

@@ -1,9 +1,9 @@
 // norvane-dspctl as a user runs it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "cli/CallCatalog.h"
 #include "support/ChildProcess.h"
@@ -18,7 +18,9 @@ ToolRun dspctl(const std::string& args) {
     return test::runCommand(test::dspctlPath() + " " + args + " 2>/dev/null");
 }
 
-std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+std::string firstLine(const std::string& s) {
+    return s.substr(0, s.find('\n'));
+}
 
 TEST(CallCommand, WritesTheDocumentedPayloads) {
     struct Case {
@@ -40,7 +42,8 @@ TEST(CallCommand, WritesTheDocumentedPayloads) {
         const ToolRun r = dspctl(std::string("--device virtual call ") + c.args);
         EXPECT_EQ(r.exitCode, 0);
         const std::string sent = firstLine(r.out);
-        EXPECT_NE(sent.find(std::string("\"payload\":") + c.sentPayload), std::string::npos) << sent;
+        EXPECT_NE(sent.find(std::string("\"payload\":") + c.sentPayload), std::string::npos)
+            << sent;
     }
 }
 

@@ -1,6 +1,5 @@
 // norvane-dspctl curve: a channel object in, a frequency-response text out.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -21,12 +20,11 @@ Output curveOf(const std::string& json) {
     return test::runCommand(test::dspctlPath() + " curve " + path + " 2>/dev/null");
 }
 
-const char kChannel[] =
-    R"({"eqSize":2,"gain":0,"mute":0,"delay":0,"phase":0,"bypass":0,)"
-    R"("crossover":{"bpType":3,"hp":{"fs":30,"type":1,"slope":4,"bypass":0},)"
-    R"("lp":{"fs":18000,"type":2,"slope":3,"bypass":0}},"eqArray":[)"
-    R"({"freq":2000,"eqFactor":1,"eqGain":6,"enable":1},)"
-    R"({"freq":300,"eqFactor":5.8000001907348633,"eqGain":-4.5,"enable":1}]})";
+const char kChannel[] = R"({"eqSize":2,"gain":0,"mute":0,"delay":0,"phase":0,"bypass":0,)"
+                        R"("crossover":{"bpType":3,"hp":{"fs":30,"type":1,"slope":4,"bypass":0},)"
+                        R"("lp":{"fs":18000,"type":2,"slope":3,"bypass":0}},"eqArray":[)"
+                        R"({"freq":2000,"eqFactor":1,"eqGain":6,"enable":1},)"
+                        R"({"freq":300,"eqFactor":5.8000001907348633,"eqGain":-4.5,"enable":1}]})";
 
 TEST(CurveCommand, PrintsTheChannelCurveExactly) {
     const Output r = curveOf(kChannel);

@@ -1,13 +1,15 @@
 // norvane-dspctl's connected commands against emulators in other processes.
+#include <cjson/cJSON.h>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "support/ChildProcess.h"
+#include "support/Emulator.h"
 
 namespace norvane {
 namespace {
@@ -19,19 +21,7 @@ ToolRun dspctl(const std::string& args) {
     return test::runCommand(test::dspctlPath() + " " + args + " 2>&1");
 }
 
-// An emulator in its own process; `device` is the --device option that reaches it.
-struct Emulator {
-    explicit Emulator(std::vector<std::string> extra = {}) {
-        std::vector<std::string> argv = {test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0"};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        child = std::make_unique<test::ChildProcess>(argv);
-        const std::string line = child->readLine(10000);
-        const std::string prefix = "listening on ";
-        if (line.rfind(prefix, 0) == 0) device = "--device tcp:" + line.substr(prefix.size());
-    }
-    std::unique_ptr<test::ChildProcess> child;
-    std::string device;
-};
+using test::Emulator;
 
 std::string readFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -44,14 +34,16 @@ TEST(SessionCommands, DumpAndLoadMakeTwoDevicesIdentical) {
     Emulator a, b;
     ASSERT_FALSE(a.device.empty());
     ASSERT_FALSE(b.device.empty());
-    for (const char* edit : {"call EQ_Ctrl 0 0 1 5 1000 2.5 -3.5", "call Trim_Ctrl 0 0 2 2 12",
-                             "call Delay_Ctrl 0 0 3 3 4.029", "call Phase_Ctrl 0 0 5 5 1",
-                             "call Filter_Ctrl 0 0 0 2 2 120 4", "call Mix_Ch_Ctrl 0 0 0 5 3 3 1 2 1 2"}) {
+    for (const char* edit :
+         {"call EQ_Ctrl 0 0 1 5 1000 2.5 -3.5", "call Trim_Ctrl 0 0 2 2 12",
+          "call Delay_Ctrl 0 0 3 3 4.029", "call Phase_Ctrl 0 0 5 5 1",
+          "call Filter_Ctrl 0 0 0 2 2 120 4", "call Mix_Ch_Ctrl 0 0 0 5 3 3 1 2 1 2"}) {
         ASSERT_EQ(dspctl(a.device + " " + edit).exitCode, 0) << edit;
     }
     const std::string spf = ::testing::TempDir() + "session.spf";
     ASSERT_EQ(dspctl(a.device + " dump " + spf).exitCode, 0);
-    EXPECT_NE(readFile(spf).find("\"freq\":1000,\"eqFactor\":2.5,\"eqGain\":-3.5"), std::string::npos);
+    EXPECT_NE(readFile(spf).find("\"freq\":1000,\"eqFactor\":2.5,\"eqGain\":-3.5"),
+              std::string::npos);
 
     EXPECT_NE(dspctl(a.device + " sync --json").out, dspctl(b.device + " sync --json").out);
     ASSERT_EQ(dspctl(b.device + " load " + spf).exitCode, 0);
@@ -72,6 +64,56 @@ TEST(SessionCommands, WholeDumpAndLoadCarryTheScenes) {
     ASSERT_EQ(dspctl(b.device + " dump-whole " + again).exitCode, 0);
     EXPECT_EQ(readFile(wpf), readFile(again));
     EXPECT_NE(readFile(again).find("\"QwBsAHUAYgAAAAAAAAAAAA==\""), std::string::npos);  // "Club"
+}
+
+// The members of a JSON array in `text` under `key`, each printed on its own.
+std::vector<std::string> arrayItems(const std::string& text, const char* key) {
+    std::vector<std::string> items;
+    cJSON* root = cJSON_Parse(text.c_str());
+    const cJSON* array = cJSON_GetObjectItemCaseSensitive(root, key);
+    for (const cJSON* item = array ? array->child : nullptr; item; item = item->next) {
+        char* printed = cJSON_PrintUnformatted(item);
+        items.emplace_back(printed);
+        cJSON_free(printed);
+    }
+    cJSON_Delete(root);
+    return items;
+}
+
+ToolRun curveOf(const std::string& channel, const std::string& name) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << channel;
+    return dspctl("curve " + path);
+}
+
+TEST(SessionCommands, SyncJsonOutputsFeedCurveAsTheProfilesChannelsDo) {
+    Emulator e;
+    ASSERT_FALSE(e.device.empty());
+    for (const char* edit : {"call EQ_Ctrl 0 0 1 5 1000 2.3 -7.9", "call Delay_Ctrl 0 0 1 1 4.029",
+                             "call Filter_Ctrl 0 0 1 2 2 120 4"}) {
+        ASSERT_EQ(dspctl(e.device + " " + edit).exitCode, 0) << edit;
+    }
+    const ToolRun sync = dspctl(e.device + " sync --json");
+    ASSERT_EQ(sync.exitCode, 0);
+    // Floats as the shortest text that reads back as the amplifier's value.
+    EXPECT_NE(sync.out.find("\"freq\":1000,\"eqFactor\":2.3,\"eqGain\":-7.9,"), std::string::npos);
+    EXPECT_NE(sync.out.find("\"delay\":4.029,"), std::string::npos);
+    EXPECT_NE(sync.out.find("\"eqFactor\":5.8,"), std::string::npos);
+    EXPECT_EQ(sync.out.find("5.8000001907348633"), std::string::npos);
+
+    const std::string spf = ::testing::TempDir() + "feed.spf";
+    ASSERT_EQ(dspctl(e.device + " dump " + spf).exitCode, 0);
+    const std::vector<std::string> outputs = arrayItems(sync.out, "outputs");
+    const std::vector<std::string> channels = arrayItems(readFile(spf), "channels");
+    ASSERT_EQ(outputs.size(), 6u);
+    ASSERT_EQ(channels.size(), 6u);
+    for (size_t c = 0; c < outputs.size(); ++c) {
+        SCOPED_TRACE(c);
+        const ToolRun fromSync = curveOf(outputs[c], "sync_output.json");
+        EXPECT_EQ(fromSync.exitCode, 0);
+        EXPECT_EQ(std::count(fromSync.out.begin(), fromSync.out.end(), '\n'), 512);
+        EXPECT_EQ(fromSync.out, curveOf(channels[c], "profile_channel.json").out);
+    }
 }
 
 TEST(SessionCommands, RefusedDevicesAndFiles) {

@@ -9,6 +9,7 @@
 #include "device/transport/Socket.h"
 #include "device/transport/TcpBackend.h"
 #include "support/ChildProcess.h"
+#include "support/RawClient.h"
 #include "support/Recorders.h"
 
 namespace norvane {
@@ -26,8 +27,8 @@ uint16_t startEmulator(test::ChildProcess& child) {
 }
 
 TEST(TcpTransport, TalksToTheEmulatorInAnotherProcess) {
-    test::ChildProcess child({test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0",
-                              "--model", "76", "--version", "1.44"});
+    test::ChildProcess child({test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0", "--model",
+                              "76", "--version", "1.44"});
     const uint16_t port = startEmulator(child);
     ASSERT_NE(port, 0);
 
@@ -54,7 +55,8 @@ TEST(TcpTransport, TalksToTheEmulatorInAnotherProcess) {
     EXPECT_EQ(link.Mute_Ch_Ctrl(0, 0, 5, 5, on, false), 1);
     ASSERT_TRUE(link.WaitQueueIdle(5000));
     ASSERT_EQ(link.Get_Mute_Ch(0, 0, 5, 5), 1);
-    EXPECT_EQ(decoder.entries().back().body, (std::vector<uint8_t>{0x09, OP_UPDATE, 0, 0, 5, 5, 1}));
+    EXPECT_EQ(decoder.entries().back().body,
+              (std::vector<uint8_t>{0x09, OP_UPDATE, 0, 0, 5, 5, 1}));
     link.CloseHIDDevice(true);
 
     // One client at a time, one after the other: the settings live on in the server.
@@ -99,6 +101,29 @@ TEST(TcpTransport, NothingListeningDoesNotOpen) {
     DeviceLink link(std::make_shared<TcpBackend>("127.0.0.1", port));
     link.OpenDevice();
     EXPECT_FALSE(link.IsDeviceOpen());
+}
+
+TEST(TcpTransport, OpeningGivesUpAtItsTimeLimit) {
+    test::UnansweredListener listener;
+    ASSERT_NE(listener.port(), 0);
+    TcpBackend backend("127.0.0.1", listener.port(), 300);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(backend.openFirst(kVendorId, kProductId), nullptr);
+    EXPECT_NE(backend.lastError().find("timed out"), std::string::npos) << backend.lastError();
+    EXPECT_FALSE(backend.inUseByAnother());
+    // A guard, not a measure: without a limit the kernel keeps trying for minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(TcpTransport, SigtermEndsTheEmulatorWhileItsClientTakesNothing) {
+    test::ChildProcess child({test::dspctlPath(), "emulate", "--listen", "127.0.0.1:0"});
+    const uint16_t port = startEmulator(child);
+    ASSERT_NE(port, 0);
+    test::RawClient sink(port, 4096);
+    ASSERT_TRUE(sink.connected());
+    const auto ask = test::RawClient::wireReport(CMD_DSP, dsp::MAIN_VOLUME, OP_GET, {});
+    EXPECT_GT(sink.flood(ask, 200000), 0);  // until the emulator stops taking requests
+    EXPECT_EQ(child.stopWithin(3000), 0);   // -2: it ignored SIGTERM and had to be killed
 }
 
 TEST(HostPort, Parsing) {

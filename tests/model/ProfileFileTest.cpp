@@ -777,6 +777,56 @@ TEST_F(ProfileFileTest, ReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(test::readFile(path), "old");
 }
 
+// ---- One channel object on its own ----
+
+std::string channelText(const TuningModel& m, int c, JsonFloats floats) {
+    std::unique_ptr<cJSON, decltype(&cJSON_Delete)> obj(ProfileChannelJson(m, c, floats),
+                                                        cJSON_Delete);
+    if (!obj) return "(null)";
+    char* text = cJSON_PrintUnformatted(obj.get());
+    std::string out(text);
+    cJSON_free(text);
+    return out;
+}
+
+TEST_F(ProfileFileTest, ChannelObjectIsTheFilesChannelWithExactOrShortestFloats) {
+    for (int c : {0, 4}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(channelText(reset, c, JsonFloats::Exact), resetChannel(c));
+        std::string shortest = resetChannel(c);
+        for (size_t at; (at = shortest.find("5.8000001907348633")) != std::string::npos;) {
+            shortest.replace(at, std::string("5.8000001907348633").size(), "5.8");
+        }
+        EXPECT_EQ(channelText(reset, c, JsonFloats::Shortest), shortest);
+    }
+    EXPECT_EQ(ProfileChannelJson(reset, -1, JsonFloats::Exact), nullptr);
+    EXPECT_EQ(ProfileChannelJson(reset, 6, JsonFloats::Exact), nullptr);
+}
+
+TEST_F(ProfileFileTest, ShortestFloatTextReadsBackAsTheSameFloat) {
+    const std::pair<float, const char*> cases[] = {
+        {5.8f, "5.8"},
+        {-7.9f, "-7.9"},
+        {0.1f, "0.1"},
+        {4.029f, "4.029"},
+        {2.5f, "2.5"},
+        {1e-7f, "1e-07"},
+        {16777216.0f, "16777216"},
+        {FLT_MAX, "3.4028235e+38"},
+        {FLT_TRUE_MIN, "1e-45"},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(expected);
+        auto m = std::make_unique<TuningModel>(reset);
+        m->channels[0].gain = value;
+        const std::string text = channelText(*m, 0, JsonFloats::Shortest);
+        const size_t at = text.find("\"gain\":") + 7;
+        const std::string printed = text.substr(at, text.find(',', at) - at);
+        EXPECT_EQ(printed, expected);
+        EXPECT_EQ(std::strtof(printed.c_str(), nullptr), value);
+    }
+}
+
 // ---- Base64 ----
 
 TEST(Base64, EncodeAndDecode) {

@@ -40,7 +40,8 @@ public:
 
     // The next line of output (without the line break), or "" after `timeoutMs` or at EOF.
     std::string readLine(int timeoutMs) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             const size_t nl = mBuffer.find('\n');
             if (nl != std::string::npos) {
@@ -49,7 +50,8 @@ public:
                 return line;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  deadline - std::chrono::steady_clock::now()).count();
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
             if (left <= 0) return "";
             pollfd p{mOut, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left)) <= 0) return "";
@@ -66,6 +68,26 @@ public:
         kill(mPid, SIGTERM);
         int status = 0;
         waitpid(mPid, &status, 0);
+        mPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Like stop(), but a child still running after `guardMs` is killed and -2 returned: a
+    // guard against a child that ignores SIGTERM, not a measure of its speed.
+    int stopWithin(int guardMs) {
+        if (mPid <= 0) return -1;
+        kill(mPid, SIGTERM);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
+        int status = 0;
+        while (waitpid(mPid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= until) {
+                kill(mPid, SIGKILL);
+                waitpid(mPid, &status, 0);
+                mPid = -1;
+                return -2;
+            }
+            usleep(10000);
+        }
         mPid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -1,5 +1,7 @@
 #include "device/transport/Backends.h"
 
+#include <algorithm>
+
 #include "device/transport/Socket.h"
 #include "device/transport/TcpBackend.h"
 #include "device/transport/UsbBackend.h"
@@ -7,7 +9,7 @@
 
 namespace norvane {
 
-BackendChoice makeBackend(const std::string& name, std::string& error) {
+BackendChoice makeBackend(const std::string& name, std::string& error, unsigned timeoutMs) {
     BackendChoice choice;
     if (name == "usb") {
         choice.backend = std::make_shared<UsbBackend>();
@@ -21,7 +23,9 @@ BackendChoice makeBackend(const std::string& name, std::string& error) {
             error = "bad device '" + name + "': expected tcp:HOST:PORT";
             return choice;
         }
-        choice.backend = std::make_shared<TcpBackend>(host, port);
+        const int limit = timeoutMs == 0 ? TcpBackend::kDefaultTimeoutMs
+                                         : static_cast<int>(std::min(timeoutMs, 600000u));
+        choice.backend = std::make_shared<TcpBackend>(host, port, limit);
     } else {
         error = "unknown device '" + name + "': expected usb, virtual or tcp:HOST:PORT";
     }

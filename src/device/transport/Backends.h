@@ -15,7 +15,8 @@ struct BackendChoice {
     std::shared_ptr<emu::VirtualAmplifier> amplifier;
 };
 
-// Null backend with `error` set when the name is not one of the three forms.
-BackendChoice makeBackend(const std::string& name, std::string& error);
+// Null backend with `error` set when the name is not one of the three forms. `timeoutMs`
+// bounds opening a tcp device and each report written to it (0: the transport's default).
+BackendChoice makeBackend(const std::string& name, std::string& error, unsigned timeoutMs = 0);
 
 }  // namespace norvane

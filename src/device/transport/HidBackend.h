@@ -46,6 +46,10 @@ public:
     virtual std::unique_ptr<HidDevice> openFirst(uint16_t vendorId, uint16_t productId) = 0;
     // Short description for messages, e.g. "usb" or "tcp:127.0.0.1:7000".
     virtual std::string describe() const = 0;
+    // True when the last open was refused because the device serves another program (a relay
+    // busy with another client): openFirst returned null, or the device it returned fails its
+    // first read or write. Thread-safe.
+    virtual bool inUseByAnother() const { return false; }
 };
 
 }  // namespace norvane

@@ -1,5 +1,6 @@
 #include "device/transport/Socket.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -7,10 +8,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace norvane::net {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+// Pending connections the kernel holds for a server. Servers accept (or refuse) at once, but
+// a burst of connections can still arrive while the accepting thread waits for a core; one
+// that finds the queue full is not refused but retried a second later.
+constexpr int kListenBacklog = SOMAXCONN;
+// The longest a waiting send goes without looking at its stop condition.
+constexpr long kSliceMs = 100;
+}  // namespace
 
 bool parseHostPort(const std::string& text, std::string& host, uint16_t& port) {
     std::string portText;
@@ -57,20 +70,61 @@ addrinfo* resolve(const std::string& host, uint16_t port, bool passive, std::str
     return result;
 }
 
+long msUntil(Clock::time_point deadline) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+}
+
+// One non-blocking connect to `a`, waited for until `deadline`. The socket returned is blocking
+// again; -1 with `error` set on failure.
+int connectOne(const addrinfo* a, Clock::time_point deadline, std::string& error) {
+    const int fd =
+        ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
+    int err = rc == 0 ? 0 : errno;
+    while (err == EINPROGRESS || err == EINTR) {
+        const long left = msUntil(deadline);
+        if (left <= 0) {
+            error = "timed out";
+            ::close(fd);
+            return -1;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        rc = ::poll(&p, 1, static_cast<int>(left));
+        if (rc < 0 && errno != EINTR) {
+            err = errno;
+            break;
+        }
+        if (rc <= 0) continue;
+        socklen_t len = sizeof err;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+    }
+    if (err != 0) {
+        error = std::strerror(err);
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
 
-int connectTcp(const std::string& host, uint16_t port, std::string& error) {
+int connectTcp(const std::string& host, uint16_t port, int timeoutMs, std::string& error) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     addrinfo* list = resolve(host, port, false, error);
     if (!list) return -1;
     int fd = -1;
-    for (addrinfo* a = list; a; a = a->ai_next) {
-        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0) continue;
-        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) break;
-        error = std::string("cannot connect to ") + host + ":" + std::to_string(port) + ": " +
-                std::strerror(errno);
-        ::close(fd);
-        fd = -1;
+    for (addrinfo* a = list; a && fd < 0; a = a->ai_next) {
+        std::string why;
+        fd = connectOne(a, deadline, why);
+        if (fd < 0) {
+            error = "cannot connect to " + host + ":" + std::to_string(port) + ": " + why;
+        }
     }
     freeaddrinfo(list);
     if (fd >= 0) {
@@ -89,7 +143,7 @@ int listenTcp(const std::string& host, uint16_t port, uint16_t& boundPort, std::
         if (fd < 0) continue;
         int one = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, 1) == 0) break;
+        if (::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, kListenBacklog) == 0) break;
         error = std::string("cannot listen on ") + host + ":" + std::to_string(port) + ": " +
                 std::strerror(errno);
         ::close(fd);
@@ -106,15 +160,28 @@ int listenTcp(const std::string& host, uint16_t port, uint16_t& boundPort, std::
     return fd;
 }
 
-bool sendAll(int fd, const uint8_t* data, size_t len) {
+SendResult sendAllWithin(int fd, const uint8_t* data, size_t len, int timeoutMs,
+                         const std::function<bool()>& stop) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (len > 0) {
-        const ssize_t n = ::send(fd, data, len, MSG_NOSIGNAL);
+        const ssize_t n = ::send(fd, data, len, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            data += n;
+            len -= static_cast<size_t>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        len -= static_cast<size_t>(n);
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return SendResult::Failed;
+        // The peer takes nothing now: wait for room a slice at a time, so a stop is seen.
+        if (stop && stop()) return SendResult::Stopped;
+        const long left = msUntil(deadline);
+        if (left <= 0) return SendResult::TimedOut;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, static_cast<int>(std::min(left, kSliceMs))) < 0 && errno != EINTR) {
+            return SendResult::Failed;
+        }
     }
-    return true;
+    return SendResult::Sent;
 }
 
 int waitReadable(int fd, int timeoutMs) {
@@ -126,6 +193,11 @@ int waitReadable(int fd, int timeoutMs) {
         if (rc == 0) return 0;
         return (p.revents & (POLLIN | POLLHUP | POLLERR)) ? 1 : -1;
     }
+}
+
+bool peerClosed(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
 }
 
 void closeSocket(int fd) {
