@@ -173,6 +173,7 @@ void EqualizerManager::ConnectDevice(bool reportFailure) {
 
 std::string EqualizerManager::connectFailureText(bool opened) const {
     if (mTransportName.rfind("tcp:", 0) == 0) {
+        if (mLink.Backend().inUseByAnother()) return "${device_in_use}";
         return TextWithValue("${device_connect_fail_tcp}", mTransportName.substr(4));
     }
     if (mTransportName == "virtual") {

@@ -133,7 +133,8 @@ public:
     const std::string& transportName() const { return mTransportName; }
     // What to tell the user when the amplifier cannot be reached (`opened` false: it could not
     // be opened; true: it opened but did not answer), in the terms of the transport: a USB
-    // cable, a relay's address, or the virtual amplifier's plug.
+    // cable, a relay's address (or that it serves another program), or the virtual amplifier's
+    // plug.
     std::string connectFailureText(bool opened) const;
 
 private:

@@ -61,6 +61,8 @@ public:
     // judged by IsDeviceOpen().
     int OpenDevice();
     bool IsDeviceOpen() const;
+    // The transport the link opens devices through.
+    const HidBackend& Backend() const { return *mBackend; }
     // True when the open device is known to be gone (removed, connection closed) although the
     // link has not been closed yet.
     bool IsDeviceGone() const;

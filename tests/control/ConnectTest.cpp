@@ -1,8 +1,13 @@
 // Connecting: the read-back fills the records from the device, in the documented order, and
 // every kind of device ends in the right state with the right message.
 #include "app/TextCatalog.h"
+#include <thread>
+
 #include "device/protocol/Protocol.h"
 #include "device/transport/Backends.h"
+#include "device/transport/RelayServer.h"
+#include "device/transport/TcpBackend.h"
+#include "support/RawClient.h"
 #include "support/ControllerHarness.h"
 
 namespace norvane {
@@ -167,6 +172,26 @@ TEST(ConnectFailure, TheMessageFitsTheTransport) {
     std::string error;
     EqualizerManager manager(makeBackend("tcp:example.org:7000", error).backend, view);
     EXPECT_EQ(manager.connectFailureText(false), "No amplifier at example.org:7000 (%d%%).");
+}
+
+// A relay that serves another program says so, and the message says it too.
+TEST(ConnectFailure, ARelayInUseIsToldApart) {
+    auto amp = std::make_shared<emu::VirtualAmplifier>();
+    RelayServer server(std::make_shared<emu::VirtualBackend>(amp));
+    std::string error;
+    ASSERT_TRUE(server.listen("127.0.0.1", 0, error)) << error;
+    std::thread runner([&] { server.run(); });
+    {
+        test::RawClient holder(server.port());
+        ASSERT_TRUE(holder.served());
+        test::RecordingView view;
+        EqualizerManager manager(std::make_shared<TcpBackend>("127.0.0.1", server.port(), 3000), view);
+        manager.ConnectDevice(true);
+        EXPECT_EQ(view.messages, (std::vector<std::string>{"${device_in_use}"}));
+        EXPECT_EQ(manager.connectState(), ConnectState::Disconnected);
+    }
+    server.stop();
+    runner.join();
 }
 
 TEST_F(Connect, SilentHandshakeFails) {
