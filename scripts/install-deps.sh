@@ -3,7 +3,7 @@
 # Idempotent: when everything is present it only checks and returns.
 set -eu
 
-PACKAGES="g++ clang cmake make pkg-config git
+PACKAGES="g++ clang clang-format cmake make pkg-config git
 qt6-base-dev qt6-tools-dev qt6-svg-dev libqt6opengl6-dev
 libhidapi-dev libcjson-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev libudev-dev
 libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev

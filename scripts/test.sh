@@ -1,7 +1,8 @@
 #!/bin/sh
-# Builds everything and runs every test: the unit, device, command-line and end-to-end tests
-# (ctest), the fuzz smoke runs (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and the
-# device, controller and command-line tests under ThreadSanitizer. Installs what it needs first.
+# Builds everything and runs every test: the format check, the unit, device, command-line, UI
+# and end-to-end tests (ctest), the same tests again with the fuzz smoke runs under clang's
+# AddressSanitizer + UndefinedBehaviorSanitizer, and the device, controller and command-line
+# tests under ThreadSanitizer. Installs what it needs first.
 #   NORVANE_JOBS=N   parallel build jobs (default 2)
 #   NORVANE_QUICK=1  only the main build and its tests
 set -eu
@@ -10,6 +11,10 @@ JOBS="${NORVANE_JOBS:-2}"
 
 ./scripts/install-deps.sh
 
+echo "== format (clang-format, the root's .clang-format)"
+find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
+
 echo "== main build (g++) and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_WERROR=ON
 cmake --build build -j "$JOBS"
@@ -17,12 +22,14 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 
 if [ "${NORVANE_QUICK:-0}" = 1 ]; then exit 0; fi
 
-echo "== fuzz targets (clang, ASan + UBSan): smoke runs"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+echo "== every test again and the fuzz smoke runs (clang, ASan + UBSan)"
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DNORVANE_FUZZ=ON -DNORVANE_SANITIZE=address,undefined \
-    -DNORVANE_BUILD_TESTS=OFF -DNORVANE_BUILD_BENCH=OFF -DNORVANE_BUILD_UI=OFF -DNORVANE_WERROR=ON
-cmake --build build-fuzz -j "$JOBS" --target fuzzers
-ctest --test-dir build-fuzz --output-on-failure
+    -DNORVANE_BUILD_BENCH=OFF -DNORVANE_WERROR=ON
+cmake --build build-asan -j "$JOBS"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+    LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
 echo "== device, controller and command-line tests under ThreadSanitizer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_SANITIZE=thread \
