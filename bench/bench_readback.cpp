@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <chrono>
 #include <vector>
 
 #include "control/MessagePump.h"
@@ -54,12 +54,14 @@ void BM_ReadBack(benchmark::State& state) {
 
         const auto start = Clock::now();
         ConnectAndSync(manager, pump, std::chrono::minutes(2));
-        const double totalMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double totalMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
         state.PauseTiming();
         // Every command but the unanswered PC_Connect is one exchange.
         exchanges = 0;
-        for (const auto& c : amp->received()) exchanges += c.sub != proto::mcu::PC_CONNECT || c.cls != proto::CMD_MCU;
+        for (const auto& c : amp->received())
+            exchanges += c.sub != proto::mcu::PC_CONNECT || c.cls != proto::CMD_MCU;
         roundTrip = medianRoundTripMs(manager.link());
         ratio = totalMs / (exchanges * roundTrip);
         state.ResumeTiming();

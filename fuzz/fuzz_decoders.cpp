@@ -44,13 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w.decoder.decode(parser.type(), parser.body());
         while (auto msg = w.windows->tryPop()) {
             switch (msg->message) {
-                case WM_DSP_VALUE: ReadDspValueCallback(*w.records, *msg); break;
+                case WM_DSP_VALUE:
+                    ReadDspValueCallback(*w.records, *msg);
+                    break;
                 case WM_MCU_VALUE:
                     ReadMcuValueCallback(*w.records, *msg, w.link.McuIsNormalMode());
                     break;
-                case WM_SCENE_VALUE: ReadSenceValueCallback(*w.records, *msg, w.codec); break;
-                case WM_KTV_VALUE: ReadKtvValueCallback(*w.records, *msg); break;
-                default: break;
+                case WM_SCENE_VALUE:
+                    ReadSenceValueCallback(*w.records, *msg, w.codec);
+                    break;
+                case WM_KTV_VALUE:
+                    ReadKtvValueCallback(*w.records, *msg);
+                    break;
+                default:
+                    break;
             }
         }
     }

@@ -8,7 +8,9 @@
 namespace norvane {
 namespace {
 
-bool isAbsoluteDir(const char* s) { return s && s[0] == '/'; }
+bool isAbsoluteDir(const char* s) {
+    return s && s[0] == '/';
+}
 
 }  // namespace
 

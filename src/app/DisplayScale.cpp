@@ -6,7 +6,8 @@
 namespace norvane {
 
 int DisplayScaleForSize(int width, int height) {
-    const float s = std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
+    const float s =
+        std::min(static_cast<float>(width) / 1280.0f, static_cast<float>(height) / 720.0f);
     if (s < 1.0f) return 77;
     if (s < 1.25f) return 96;
     if (s < 1.5f) return 120;

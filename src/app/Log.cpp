@@ -1,7 +1,5 @@
 #include "app/Log.h"
 
-#include "app/Utf8.h"
-
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -10,6 +8,8 @@
 #include <cwchar>
 #include <mutex>
 #include <vector>
+
+#include "app/Utf8.h"
 
 namespace norvane {
 namespace {
@@ -128,7 +128,9 @@ void LogClose() {
     s.ownsFile = false;
 }
 
-bool LogIsOpen() { return gOpen.load(std::memory_order_relaxed); }
+bool LogIsOpen() {
+    return gOpen.load(std::memory_order_relaxed);
+}
 
 void DebugLogA(const char* format, ...) {
     if (!LogIsOpen()) return;

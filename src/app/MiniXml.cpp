@@ -1,13 +1,15 @@
 #include "app/MiniXml.h"
 
-#include "app/Utf8.h"
-
 #include <cstdint>
+
+#include "app/Utf8.h"
 
 namespace norvane::xml {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool isNameStart(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -30,7 +32,8 @@ public:
             return std::nullopt;
         }
         if (mPos != mDoc.size()) {
-            if (error) *error = "line " + std::to_string(line()) + ": content after the root element";
+            if (error)
+                *error = "line " + std::to_string(line()) + ": content after the root element";
             return std::nullopt;
         }
         return root;
@@ -100,11 +103,16 @@ private:
         if (semi == std::string_view::npos || semi - mPos > 12) return fail("bad entity reference");
         const std::string_view ref = mDoc.substr(mPos + 1, semi - mPos - 1);
         mPos = semi + 1;
-        if (ref == "lt") out += '<';
-        else if (ref == "gt") out += '>';
-        else if (ref == "amp") out += '&';
-        else if (ref == "quot") out += '"';
-        else if (ref == "apos") out += '\'';
+        if (ref == "lt")
+            out += '<';
+        else if (ref == "gt")
+            out += '>';
+        else if (ref == "amp")
+            out += '&';
+        else if (ref == "quot")
+            out += '"';
+        else if (ref == "apos")
+            out += '\'';
         else if (ref.size() > 1 && ref[0] == '#') {
             const bool hex = ref[1] == 'x';
             const std::string_view digits = ref.substr(hex ? 2 : 1);
@@ -112,10 +120,14 @@ private:
             uint32_t value = 0;
             for (char c : digits) {
                 int d;
-                if (c >= '0' && c <= '9') d = c - '0';
-                else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-                else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-                else return fail("bad character reference");
+                if (c >= '0' && c <= '9')
+                    d = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    d = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    d = c - 'A' + 10;
+                else
+                    return fail("bad character reference");
                 value = value * (hex ? 16 : 10) + static_cast<uint32_t>(d);
                 if (value > 0x10FFFF) return fail("character reference out of range");
             }
@@ -129,7 +141,8 @@ private:
     }
 
     bool attributeValue(std::string& out) {
-        if (atEnd() || (mDoc[mPos] != '"' && mDoc[mPos] != '\'')) return fail("quoted value expected");
+        if (atEnd() || (mDoc[mPos] != '"' && mDoc[mPos] != '\''))
+            return fail("quoted value expected");
         const char quote = mDoc[mPos++];
         while (!atEnd() && mDoc[mPos] != quote) {
             const char c = mDoc[mPos];

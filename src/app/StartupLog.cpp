@@ -6,7 +6,9 @@
 
 namespace norvane {
 
-bool InitConsoleWindow(const std::string& path) { return LogOpen(path, true); }
+bool InitConsoleWindow(const std::string& path) {
+    return LogOpen(path, true);
+}
 
 void WriteLogHeader() {
     DebugLog(L"MODEL_NAME: %s\n", kModelName);

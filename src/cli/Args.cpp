@@ -28,8 +28,8 @@ int64_t parseInteger(const std::string& text, int64_t lo, int64_t hi, const std:
     if (errno == ERANGE || magnitude > (1ULL << 62)) {
         throw UsageError(what + ": '" + text + "' is out of range");
     }
-    const int64_t value = negative ? -static_cast<int64_t>(magnitude)
-                                   : static_cast<int64_t>(magnitude);
+    const int64_t value =
+        negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
     if (value < lo || value > hi) {
         throw UsageError(what + ": " + text + " does not fit (" + std::to_string(lo) + " to " +
                          std::to_string(hi) + ")");

@@ -1,9 +1,9 @@
 #include "cli/CallCatalog.h"
 
-#include "device/Payload.h"
-
 #include <array>
 #include <cstring>
+
+#include "device/Payload.h"
 
 namespace norvane::cli {
 
@@ -11,8 +11,7 @@ namespace {
 
 // Values per channel of a range command: exactly one per channel from first to last.
 template <typename T, typename Read>
-std::vector<T> rangeValues(ArgCursor& a, uint8_t first, uint8_t last, const char* what,
-                           Read read) {
+std::vector<T> rangeValues(ArgCursor& a, uint8_t first, uint8_t last, const char* what, Read read) {
     const int count = rangeCount(first, last);
     if (a.left() != static_cast<size_t>(count)) {
         throw UsageError(std::string("expected ") + std::to_string(count) + " " + what +
@@ -40,8 +39,11 @@ Range readRange(ArgCursor& a) {
 template <int (DeviceLink::*Setter)(uint8_t, uint8_t, uint8_t, uint8_t, const uint8_t*, bool)>
 Invocation rangeBytes(ArgCursor& a) {
     const Range r = readRange(a);
-    auto v = rangeValues<uint8_t>(a, r.first, r.last, "value", [&](const char* w) { return a.u8(w); });
-    return [r, v](DeviceLink& l) { return (l.*Setter)(r.scene, r.source, r.first, r.last, v.data(), true); };
+    auto v =
+        rangeValues<uint8_t>(a, r.first, r.last, "value", [&](const char* w) { return a.u8(w); });
+    return [r, v](DeviceLink& l) {
+        return (l.*Setter)(r.scene, r.source, r.first, r.last, v.data(), true);
+    };
 }
 
 // A getter taking a range header.
@@ -90,8 +92,7 @@ const std::vector<CallEntry> kCatalog = {
      }},
     {"Get_Main_Volume", "", plainGet<&DeviceLink::Get_Main_Volume>},
     {"Get_Subwoofer_Volume", "", plainGet<&DeviceLink::Get_Subwoofer_Volume>},
-    {"Mute_Ctrl", "mute",
-     [](ArgCursor& a) { return byteSet<&DeviceLink::Mute_Ctrl>(a, "mute"); }},
+    {"Mute_Ctrl", "mute", [](ArgCursor& a) { return byteSet<&DeviceLink::Mute_Ctrl>(a, "mute"); }},
     {"Get_Mute", "", plainGet<&DeviceLink::Get_Mute>},
     {"Filter_Ctrl", "scene source channel filter(1=low-pass,2=high-pass) type freq_hz slope",
      [](ArgCursor& a) -> Invocation {
@@ -113,9 +114,8 @@ const std::vector<CallEntry> kCatalog = {
          const auto q = static_cast<float>(a.number("q", 0.0, 256.0));
          const auto gain = static_cast<float>(a.number("gain_db", -18.0, 238.0));
          a.end();
-         return [=](DeviceLink& l) {
-             return l.EQ_Ctrl(scene, source, ch, band, freq, q, gain, true);
-         };
+         return
+             [=](DeviceLink& l) { return l.EQ_Ctrl(scene, source, ch, band, freq, q, gain, true); };
      }},
     {"Get_EQ", "scene source channel first_band last_band",
      [](ArgCursor& a) -> Invocation {
@@ -190,7 +190,8 @@ const std::vector<CallEntry> kCatalog = {
          }
          std::vector<uint8_t> chans;
          for (int i = 0; i < n; ++i) chans.push_back(a.u8("channel"));
-         return [=](DeviceLink& l) { return l.PEQ_Reset_Ctrl(scene, source, n, chans.data(), true); };
+         return
+             [=](DeviceLink& l) { return l.PEQ_Reset_Ctrl(scene, source, n, chans.data(), true); };
      }},
     {"PEQ_Bypass_Ctrl", "scene source first last bypass...",
      rangeBytes<&DeviceLink::PEQ_Bypass_Ctrl>},
@@ -290,7 +291,9 @@ const std::vector<CallEntry> kCatalog = {
 
 }  // namespace
 
-const std::vector<CallEntry>& callCatalog() { return kCatalog; }
+const std::vector<CallEntry>& callCatalog() {
+    return kCatalog;
+}
 
 const CallEntry* findCall(const std::string& name) {
     for (const CallEntry& e : kCatalog) {

@@ -6,7 +6,9 @@
 
 namespace norvane::cli {
 
-std::string userText(const std::string& text) { return TextCatalog::Global().GetText(text); }
+std::string userText(const std::string& text) {
+    return TextCatalog::Global().GetText(text);
+}
 
 void ConsoleView::showMessage(const std::string& text) {
     mMessages.push_back(text);

@@ -12,22 +12,33 @@ namespace {
 
 const char* className(uint8_t cls) {
     switch (cls) {
-        case CMD_DSP: return "CMD_DSP";
-        case CMD_FLASH: return "CMD_FLASH";
-        case CMD_MCU: return "CMD_MCU";
-        case CMD_DSP_DWRITE: return "CMD_DSP_DWRITE";
-        case CMD_KTV: return "CMD_KTV";
-        default: return "unknown";
+        case CMD_DSP:
+            return "CMD_DSP";
+        case CMD_FLASH:
+            return "CMD_FLASH";
+        case CMD_MCU:
+            return "CMD_MCU";
+        case CMD_DSP_DWRITE:
+            return "CMD_DSP_DWRITE";
+        case CMD_KTV:
+            return "CMD_KTV";
+        default:
+            return "unknown";
     }
 }
 
 const char* opName(uint8_t op) {
     switch (op) {
-        case OP_SET: return "OP_SET";
-        case OP_GET: return "OP_GET";
-        case OP_UPDATE: return "OP_UPDATE";
-        case OP_ACK: return "OP_ACK";
-        default: return "unknown";
+        case OP_SET:
+            return "OP_SET";
+        case OP_GET:
+            return "OP_GET";
+        case OP_UPDATE:
+            return "OP_UPDATE";
+        case OP_ACK:
+            return "OP_ACK";
+        default:
+            return "unknown";
     }
 }
 

@@ -33,14 +33,16 @@ void EqualizerManager::SetChannelInput(int input, int out, bool on) {
     mask = on ? (mask | bit) : (mask & ~bit);
     DebugLogA("set channel %d input = 0x%x\n", out, mask);
     const uint16_t masks[1] = {static_cast<uint16_t>(mask)};
-    mLink.Mix_Ch_Ctrl(0, static_cast<uint8_t>(s), static_cast<uint8_t>(out), static_cast<uint8_t>(out), masks, false);
+    mLink.Mix_Ch_Ctrl(0, static_cast<uint8_t>(s), static_cast<uint8_t>(out),
+                      static_cast<uint8_t>(out), masks, false);
     // An input switched on at level 0 would still be silent: it gets the full level.
     int32_t& level = m.inputMixVolume[s][input - 1][out];
     if (on && level == 0) {
         level = kFullInputLevel;
         const int trims[1] = {kFullInputLevel};
         mLink.Input_Mix_Trim_Ctrl(0, static_cast<uint8_t>(s), static_cast<uint8_t>(input - 1),
-                                  static_cast<uint8_t>(out), static_cast<uint8_t>(out), trims, false);
+                                  static_cast<uint8_t>(out), static_cast<uint8_t>(out), trims,
+                                  false);
     }
 }
 

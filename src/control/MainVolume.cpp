@@ -12,6 +12,8 @@ double mainVolumeLevel(int position) {
     return 41.25 * std::log10(static_cast<double>(p)) - 60.0;
 }
 
-double mainVolumeAttenuation(int position) { return 6.0 - mainVolumeLevel(position); }
+double mainVolumeAttenuation(int position) {
+    return 6.0 - mainVolumeLevel(position);
+}
 
 }  // namespace norvane

@@ -37,7 +37,7 @@ private:
 // connection ends connected, or closed, or (a device in its loader) still connecting with the
 // loading window closed. False when it did not settle within `timeout`. `reportFailure` as for
 // ConnectDevice: whether a device that cannot be opened is reported.
-bool ConnectAndSync(EqualizerManager& manager, MessagePump& pump,
-                    std::chrono::milliseconds timeout, bool reportFailure = true);
+bool ConnectAndSync(EqualizerManager& manager, MessagePump& pump, std::chrono::milliseconds timeout,
+                    bool reportFailure = true);
 
 }  // namespace norvane

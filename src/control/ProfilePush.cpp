@@ -39,8 +39,8 @@ void EqualizerManager::sendRecord(const TuningModel& r, int sceneNo, bool allSou
         const auto bands = r.eqArray(ch);
         for (int b = 0; b < r.eqSizeFor(ch); ++b) {
             mLink.EQ_Ctrl(scene, 0, ch, static_cast<uint8_t>(b),
-                          static_cast<uint16_t>(bands[b].freq), bands[b].eqFactor,
-                          bands[b].eqGain, immediately);
+                          static_cast<uint16_t>(bands[b].freq), bands[b].eqFactor, bands[b].eqGain,
+                          immediately);
         }
     }
 

@@ -89,7 +89,9 @@ int DeviceLink::OpenDevice() {
     return 0;
 }
 
-bool DeviceLink::IsDeviceOpen() const { return handle() != nullptr; }
+bool DeviceLink::IsDeviceOpen() const {
+    return handle() != nullptr;
+}
 
 bool DeviceLink::IsDeviceGone() const {
     const std::shared_ptr<HidDevice> dev = handle();
@@ -128,8 +130,8 @@ bool DeviceLink::SendCtrlCommand(uint8_t cmd, uint8_t subcmd, uint8_t optype,
         return false;
     }
     std::lock_guard writing(mWriteMutex);
-    DebugLogA("SendCtrlCommand Cmd:0x%02x, subcmd:0x%02x, optype:0x%02x, len:0x%02x\n", cmd,
-              subcmd, optype, len);
+    DebugLogA("SendCtrlCommand Cmd:0x%02x, subcmd:0x%02x, optype:0x%02x, len:0x%02x\n", cmd, subcmd,
+              optype, len);
     const OutputReport report =
         buildCommandReport(cmd, subcmd, optype, std::span<const uint8_t>(payload, len));
     DebugLogA("begain to write data to devices:\n");
@@ -168,9 +170,9 @@ int DeviceLink::ReadHIDData(uint8_t* buffer, unsigned timeoutMs) {
 int DeviceLink::readReportLocked(uint8_t* buffer, unsigned timeoutMs) {
     const auto start = Clock::now();
     DebugLogA("ReadHIDData timestart = %ld\n",
-              static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    start.time_since_epoch())
-                                    .count()));
+              static_cast<long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(start.time_since_epoch())
+                      .count()));
     int count = 0;
     for (;;) {
         std::shared_ptr<HidDevice> dev = handle();
@@ -179,9 +181,8 @@ int DeviceLink::readReportLocked(uint8_t* buffer, unsigned timeoutMs) {
             return 0;
         }
         const long elapsed = msSince(start);
-        const int remaining = elapsed >= static_cast<long>(timeoutMs)
-                                  ? 0
-                                  : static_cast<int>(timeoutMs - elapsed);
+        const int remaining =
+            elapsed >= static_cast<long>(timeoutMs) ? 0 : static_cast<int>(timeoutMs - elapsed);
         count = dev->read(buffer, kInputReportSize, remaining);
         if (count >= 0) break;
         // An error: try again while time is left and the device is still ours.
@@ -213,20 +214,21 @@ void DeviceLink::drainRing() {
 }
 
 void DeviceLink::packet_process(uint8_t length, uint8_t type, std::span<const uint8_t> body) {
-    static const char* const kNames[] = {nullptr,       "CMD_DSP", "CMD_FLASH", "CMD_MCU",
+    static const char* const kNames[] = {nullptr,          "CMD_DSP", "CMD_FLASH", "CMD_MCU",
                                          "CMD_DSP_DWRITE", nullptr,   nullptr,     "CMD_KTV"};
     (void)length;
     if (type >= 8 || !kNames[type]) return;
     DebugLogA("packet_process: packet_type(%s)\n", kNames[type]);
-    if (mAwaited.active && body.size() >= 1 && type == mAwaited.cmd &&
-        body[0] == mAwaited.sub) {
+    if (mAwaited.active && body.size() >= 1 && type == mAwaited.cmd && body[0] == mAwaited.sub) {
         mAwaited.arrived = true;
     }
     if (type == CMD_DSP_DWRITE) return;
     if (PacketDecoder* decoder = mDecoder.load()) decoder->decode(type, body);
 }
 
-void DeviceLink::SetDecoder(PacketDecoder* decoder) { mDecoder = decoder; }
+void DeviceLink::SetDecoder(PacketDecoder* decoder) {
+    mDecoder = decoder;
+}
 
 // ---------------------------------------------------------------------------------------
 // Exchanges and the sending rule
@@ -275,18 +277,23 @@ int DeviceLink::submit(uint8_t cmd, uint8_t sub, uint8_t op, std::vector<uint8_t
 // ---------------------------------------------------------------------------------------
 // Queue and worker
 
-void DeviceLink::EnableQueue() { mQueueEnabled = true; }
-void DeviceLink::DisableQueue() { mQueueEnabled = false; }
+void DeviceLink::EnableQueue() {
+    mQueueEnabled = true;
+}
+void DeviceLink::DisableQueue() {
+    mQueueEnabled = false;
+}
 
 void DeviceLink::EnqueueCommand(PendingCommand cmd) {
     {
         std::lock_guard lock(mQueueMutex);
         // A newer value of a setting whose older value still waits takes that one's place:
         // the device would only overwrite it, and a drag then never piles up stale values.
-        const auto older = std::find_if(mQueue.rbegin(), mQueue.rend(), [&](const PendingCommand& q) {
-            return q.cmd == cmd.cmd && q.subcmd == cmd.subcmd && q.optype == cmd.optype &&
-                   sameSetting(cmd.cmd, cmd.subcmd, cmd.optype, cmd.payload, q.payload);
-        });
+        const auto older =
+            std::find_if(mQueue.rbegin(), mQueue.rend(), [&](const PendingCommand& q) {
+                return q.cmd == cmd.cmd && q.subcmd == cmd.subcmd && q.optype == cmd.optype &&
+                       sameSetting(cmd.cmd, cmd.subcmd, cmd.optype, cmd.payload, q.payload);
+            });
         if (older != mQueue.rend()) {
             DebugLogA("queue: newer value of cmd 0x%02x subcmd 0x%02x replaces a waiting one\n",
                       cmd.cmd, cmd.subcmd);
@@ -308,8 +315,8 @@ void DeviceLink::logPending(const PendingCommand& c) const {
     if (!LogIsOpen()) return;
     std::string line;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "get mcmd 0x%02x subcmd 0x%02x optype 0x%02x len 0x%02x ",
-                  c.cmd, c.subcmd, c.optype, static_cast<unsigned>(c.payload.size()));
+    std::snprintf(buf, sizeof buf, "get mcmd 0x%02x subcmd 0x%02x optype 0x%02x len 0x%02x ", c.cmd,
+                  c.subcmd, c.optype, static_cast<unsigned>(c.payload.size()));
     line += buf;
     for (size_t i = 0; i < c.payload.size(); ++i) {
         std::snprintf(buf, sizeof buf, "cmd_data[%zu](0x%02x) ", i, c.payload[i]);
@@ -358,9 +365,15 @@ void DeviceLink::McuCmdThread() {
 void DeviceLink::SetWindow(LinkWindow which, std::weak_ptr<MessageTarget> target) {
     std::lock_guard lock(mWindowMutex);
     switch (which) {
-        case LinkWindow::Main: mMainWindow = std::move(target); break;
-        case LinkWindow::Scene: mSceneWindow = std::move(target); break;
-        case LinkWindow::Memory: mMemoryWindow = std::move(target); break;
+        case LinkWindow::Main:
+            mMainWindow = std::move(target);
+            break;
+        case LinkWindow::Scene:
+            mSceneWindow = std::move(target);
+            break;
+        case LinkWindow::Memory:
+            mMemoryWindow = std::move(target);
+            break;
     }
 }
 
@@ -369,9 +382,15 @@ void DeviceLink::Post(LinkWindow which, WindowMessage msg) {
     {
         std::lock_guard lock(mWindowMutex);
         switch (which) {
-            case LinkWindow::Main: target = mMainWindow.lock(); break;
-            case LinkWindow::Scene: target = mSceneWindow.lock(); break;
-            case LinkWindow::Memory: target = mMemoryWindow.lock(); break;
+            case LinkWindow::Main:
+                target = mMainWindow.lock();
+                break;
+            case LinkWindow::Scene:
+                target = mSceneWindow.lock();
+                break;
+            case LinkWindow::Memory:
+                target = mMemoryWindow.lock();
+                break;
         }
     }
     if (target) target->post(std::move(msg));

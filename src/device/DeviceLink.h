@@ -125,15 +125,14 @@ public:
     int Get_Subwoofer_Volume();
     int Mute_Ctrl(uint8_t mute, bool immediately);
     int Get_Mute();
-    int Filter_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t filter,
-                    uint8_t type, uint16_t freq, uint8_t slope, bool immediately);
+    int Filter_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t filter, uint8_t type,
+                    uint16_t freq, uint8_t slope, bool immediately);
     int Get_Filter(uint8_t scene, uint8_t source, uint8_t first, uint8_t last);
     int EQ_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t band, uint16_t freq,
                 float q, float gain, bool immediately);
-    int Get_EQ(uint8_t scene, uint8_t source, uint8_t channel, uint8_t firstBand,
-               uint8_t lastBand);
-    int Delay_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
-                   const float* delays, bool immediately);
+    int Get_EQ(uint8_t scene, uint8_t source, uint8_t channel, uint8_t firstBand, uint8_t lastBand);
+    int Delay_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last, const float* delays,
+                   bool immediately);
     int Get_Delay(uint8_t scene, uint8_t source, uint8_t first, uint8_t last);
     int Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
                   const float* attenuations, bool immediately);
@@ -156,8 +155,8 @@ public:
     int Get_CH_Link(uint8_t scene);
     int CH_Lock_Ctrl(uint8_t scene, uint8_t lock, bool immediately);
     int Get_CH_Lock(uint8_t scene);
-    int PEQ_Reset_Ctrl(uint8_t scene, uint8_t source, uint8_t channelCount,
-                       const uint8_t* channels, bool immediately);
+    int PEQ_Reset_Ctrl(uint8_t scene, uint8_t source, uint8_t channelCount, const uint8_t* channels,
+                       bool immediately);
     int PEQ_Bypass_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
                         const uint8_t* values, bool immediately);
     int Get_PEQ_Bypass(uint8_t scene, uint8_t source, uint8_t first, uint8_t last);
@@ -193,8 +192,8 @@ public:
 
 private:
     // The sending rule: now with a wait, queued, or dropped.
-    int submit(uint8_t cmd, uint8_t sub, uint8_t op, std::vector<uint8_t> payload,
-               bool immediately, unsigned waitMs);
+    int submit(uint8_t cmd, uint8_t sub, uint8_t op, std::vector<uint8_t> payload, bool immediately,
+               unsigned waitMs);
     int rangeGet(const char* name, uint8_t sub, uint8_t scene, uint8_t source, uint8_t first,
                  uint8_t last);
     int byteRangeSet(const char* name, const char* field, uint8_t sub, uint8_t scene,

@@ -35,8 +35,7 @@ int DeviceLink::byteRangeSet(const char* name, const char* field, uint8_t sub, u
     Payload p;
     p.range(scene, source, first, last);
     for (int i = 0; i < rangeCount(first, last); ++i) {
-        DebugLogA("%s: scene(%d), channel(%d), %s(%d)\n", name, scene, first + i, field,
-                  values[i]);
+        DebugLogA("%s: scene(%d), channel(%d), %s(%d)\n", name, scene, first + i, field, values[i]);
         p.u8(values[i]);
     }
     if (refuseOversize(name, p)) return 0;
@@ -47,8 +46,7 @@ int DeviceLink::Source_Switch_Ctrl(uint8_t sourceCode, bool immediately) {
     DebugLogA("Source_Switch_Ctrl: source(0x%x)\n", sourceCode);
     Payload p;
     p.u8(sourceCode);
-    return submit(CMD_DSP, dsp::SOURCE, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(CMD_DSP, dsp::SOURCE, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
 }
 
 int DeviceLink::Get_Source() {
@@ -93,19 +91,17 @@ int DeviceLink::Filter_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint
         scene, source, channel, filter, freq, slope, type);
     Payload p;
     p.u8(scene).u8(source).u8(channel).u8(filter).u8(type).u16(freq).u8(slope);
-    return submit(CMD_DSP, dsp::FILTER, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(CMD_DSP, dsp::FILTER, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
 }
 
 int DeviceLink::Get_Filter(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
     return rangeGet("Get_Filter", dsp::FILTER, scene, source, first, last);
 }
 
-int DeviceLink::EQ_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t band,
-                        uint16_t freq, float q, float gain, bool immediately) {
-    DebugLogA(
-        "EQ_Ctrl: gain(%.2f) ,freqValue(%d) ,qValue(%f) @ band(%d) @channel(%d) @scene(%d)\n",
-        gain, freq, q, band, channel, scene);
+int DeviceLink::EQ_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t band, uint16_t freq,
+                        float q, float gain, bool immediately) {
+    DebugLogA("EQ_Ctrl: gain(%.2f) ,freqValue(%d) ,qValue(%f) @ band(%d) @channel(%d) @scene(%d)\n",
+              gain, freq, q, band, channel, scene);
     const WholeDigit qb = encodeQ(q);
     const WholeDigit gb = encodeEqGain(gain);
     Payload p;
@@ -128,14 +124,12 @@ int DeviceLink::Delay_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t
     Payload p(52);
     p.range(scene, source, first, last);
     for (int i = 0; i < rangeCount(first, last); ++i) {
-        DebugLogA("Delay_Ctrl: scene(%d), channel(%d), delay(%.3f)\n", scene, first + i,
-                  delays[i]);
+        DebugLogA("Delay_Ctrl: scene(%d), channel(%d), delay(%.3f)\n", scene, first + i, delays[i]);
         const DelayBytes d = encodeDelay(delays[i]);
         p.u8(d.ms).u8(d.usHigh).u8(d.usLow);
     }
     if (refuseOversize("Delay_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::DELAY, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(CMD_DSP, dsp::DELAY, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
 }
 
 int DeviceLink::Get_Delay(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
@@ -153,8 +147,7 @@ int DeviceLink::Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t 
         p.u8(encodeSignedByte(attenuations[i]));
     }
     if (refuseOversize("Trim_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::TRIM, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(CMD_DSP, dsp::TRIM, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
 }
 
 int DeviceLink::Get_Trim(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
@@ -163,8 +156,8 @@ int DeviceLink::Get_Trim(uint8_t scene, uint8_t source, uint8_t first, uint8_t l
 
 int DeviceLink::Mute_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
                              const uint8_t* values, bool immediately) {
-    return byteRangeSet("Mute_Ch_Ctrl", "mute", dsp::MUTE_CH, scene, source, first, last,
-                        values, immediately);
+    return byteRangeSet("Mute_Ch_Ctrl", "mute", dsp::MUTE_CH, scene, source, first, last, values,
+                        immediately);
 }
 
 int DeviceLink::Get_Mute_Ch(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
@@ -173,8 +166,8 @@ int DeviceLink::Get_Mute_Ch(uint8_t scene, uint8_t source, uint8_t first, uint8_
 
 int DeviceLink::Phase_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
                            const uint8_t* values, bool immediately) {
-    return byteRangeSet("Phase_Ctrl", "phase", dsp::PHASE, scene, source, first, last,
-                        values, immediately);
+    return byteRangeSet("Phase_Ctrl", "phase", dsp::PHASE, scene, source, first, last, values,
+                        immediately);
 }
 
 int DeviceLink::Get_Phase(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
@@ -187,8 +180,8 @@ int DeviceLink::Mix_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_
     Payload p;
     p.range(scene, source, first, last);
     for (int i = 0; i < rangeCount(first, last); ++i) {
-        DebugLogA("Mix_Ch_Ctrl: scene(%d), source(%d), output_channel(%d), input_ch(0x%x)\n",
-                  scene, source, first + i, masks[i]);
+        DebugLogA("Mix_Ch_Ctrl: scene(%d), source(%d), output_channel(%d), input_ch(0x%x)\n", scene,
+                  source, first + i, masks[i]);
         if (wide) {
             p.u16(masks[i]);
         } else {
@@ -196,8 +189,7 @@ int DeviceLink::Mix_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_
         }
     }
     if (refuseOversize("Mix_Ch_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::MIX_CH, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(CMD_DSP, dsp::MIX_CH, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
 }
 
 int DeviceLink::Get_Mix_Ch(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
@@ -215,16 +207,15 @@ int DeviceLink::CH_Type_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8
         p.u8(roles[i]);
     }
     if (refuseOversize("CH_Type_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::CH_TYPE, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(CMD_DSP, dsp::CH_TYPE, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
 }
 
 int DeviceLink::Get_CH_Type(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
     return rangeGet("Get_CH_Type", dsp::CH_TYPE, scene, source, first, last);
 }
 
-int DeviceLink::CH_Link_Ctrl(uint8_t scene, uint8_t link, uint8_t pairCount,
-                             const uint8_t* pairs, bool immediately) {
+int DeviceLink::CH_Link_Ctrl(uint8_t scene, uint8_t link, uint8_t pairCount, const uint8_t* pairs,
+                             bool immediately) {
     DebugLogA("CH_Link_Ctrl scene(%d), link(%d), ch_count(%d)\n", scene, link, pairCount);
     Payload p;
     p.u8(scene).u8(link).u8(pairCount);
@@ -233,8 +224,7 @@ int DeviceLink::CH_Link_Ctrl(uint8_t scene, uint8_t link, uint8_t pairCount,
         p.u8(pairs[2 * i]).u8(pairs[2 * i + 1]);
     }
     if (refuseOversize("CH_Link_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::CH_LINK, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(CMD_DSP, dsp::CH_LINK, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
 }
 
 int DeviceLink::Get_CH_Link(uint8_t scene) {
@@ -247,8 +237,7 @@ int DeviceLink::Get_CH_Link(uint8_t scene) {
 int DeviceLink::CH_Lock_Ctrl(uint8_t scene, uint8_t lock, bool immediately) {
     Payload p;
     p.u8(scene).u8(lock);
-    return submit(CMD_DSP, dsp::CH_LOCK, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(CMD_DSP, dsp::CH_LOCK, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
 }
 
 int DeviceLink::Get_CH_Lock(uint8_t scene) {
@@ -267,8 +256,7 @@ int DeviceLink::PEQ_Reset_Ctrl(uint8_t scene, uint8_t source, uint8_t channelCou
         line += "ch(" + std::to_string(channels[i]) + "), ";
         p.u8(channels[i]);
     }
-    DebugLogA("PEQ_Reset_Ctrl: scene(%d), ch_count(%d), %s\n", scene, channelCount,
-              line.c_str());
+    DebugLogA("PEQ_Reset_Ctrl: scene(%d), ch_count(%d), %s\n", scene, channelCount, line.c_str());
     if (refuseOversize("PEQ_Reset_Ctrl", p)) return 0;
     return submit(CMD_DSP, dsp::PEQ_RESET, OP_SET, std::move(p.bytes()), immediately,
                   kWaitDefaultMs);
@@ -284,20 +272,20 @@ int DeviceLink::Get_PEQ_Bypass(uint8_t scene, uint8_t source, uint8_t first, uin
     return rangeGet("Get_PEQ_Bypass", dsp::PEQ_BYPASS, scene, source, first, last);
 }
 
-int DeviceLink::Input_Mix_Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t input,
-                                    uint8_t firstOut, uint8_t lastOut, const int* trims,
-                                    bool immediately) {
+int DeviceLink::Input_Mix_Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t input, uint8_t firstOut,
+                                    uint8_t lastOut, const int* trims, bool immediately) {
     std::string line;
     Payload p;
     p.u8(scene).u8(source).u8(input).u8(firstOut).u8(lastOut);
     for (int i = 0; i < rangeCount(firstOut, lastOut); ++i) {
-        line += "out_ch(" + std::to_string(firstOut + i) + ")=trim(" +
-                std::to_string(trims[i]) + "), ";
+        line +=
+            "out_ch(" + std::to_string(firstOut + i) + ")=trim(" + std::to_string(trims[i]) + "), ";
         p.u8(static_cast<unsigned>(trims[i]));
     }
-    DebugLogA("Input_Mix_Trim_Ctrl: scene(%d), source(%d), in_channel(%d),out_channel(%d to "
-              "%d), %s\n",
-              scene, source, input, firstOut, lastOut, line.c_str());
+    DebugLogA(
+        "Input_Mix_Trim_Ctrl: scene(%d), source(%d), in_channel(%d),out_channel(%d to "
+        "%d), %s\n",
+        scene, source, input, firstOut, lastOut, line.c_str());
     if (refuseOversize("Input_Mix_Trim_Ctrl", p)) return 0;
     return submit(CMD_DSP, dsp::INPUT_MIX_TRIM, OP_SET, std::move(p.bytes()), immediately,
                   kWaitDefaultMs);
@@ -339,8 +327,8 @@ void logMemory(uint32_t address, uint32_t data) {
     DebugLogA("Get_MemData: addr(0x%08x), data(0x%08x)\n", address, data);
     DebugLogA("addr %02x, %02x, %02x, %02x\n", address & 0xFF, (address >> 8) & 0xFF,
               (address >> 16) & 0xFF, address >> 24);
-    DebugLogA("data %02x, %02x, %02x, %02x\n", data & 0xFF, (data >> 8) & 0xFF,
-              (data >> 16) & 0xFF, data >> 24);
+    DebugLogA("data %02x, %02x, %02x, %02x\n", data & 0xFF, (data >> 8) & 0xFF, (data >> 16) & 0xFF,
+              data >> 24);
 }
 }  // namespace
 
@@ -359,9 +347,8 @@ int DeviceLink::Get_MemData(uint32_t address) {
     return exchange(CMD_DSP, dsp::MEM_DATA, OP_GET, p.bytes(), kWaitDefaultMs);
 }
 
-int DeviceLink::Cross_Source_Mix_Ctrl(uint8_t scene, uint8_t source, uint8_t ch,
-                                      uint8_t viceSource, uint8_t viceCh, uint8_t viceGain,
-                                      bool immediately) {
+int DeviceLink::Cross_Source_Mix_Ctrl(uint8_t scene, uint8_t source, uint8_t ch, uint8_t viceSource,
+                                      uint8_t viceCh, uint8_t viceGain, bool immediately) {
     DebugLogA(
         "Cross_Source_Mix_Ctrl: scene(0x%x), source(0x%x), ch(0x%x), vice_source(0x%x), "
         "vice_ch(0x%x), vice_gain(0x%x)\n",

@@ -122,8 +122,8 @@ ModelUpdate ReadDspValueCallback(TuningRecords& records, const WindowMessage& ms
         case proto::dsp::CH_TYPE:
         case proto::dsp::PEQ_BYPASS: {
             const auto* r = recordAs<ChannelValueRecord>(msg);
-            const What what = type == proto::dsp::MUTE_CH ? What::ChannelMute
-                              : type == proto::dsp::PHASE ? What::Phase
+            const What what = type == proto::dsp::MUTE_CH   ? What::ChannelMute
+                              : type == proto::dsp::PHASE   ? What::Phase
                               : type == proto::dsp::CH_TYPE ? What::Roles
                                                             : What::EqBypass;
             ModelUpdate u = update(what, r ? r->channel : -1);
@@ -131,13 +131,19 @@ ModelUpdate ReadDspValueCallback(TuningRecords& records, const WindowMessage& ms
             if (!m) return {};
             OutputChannel& ch = m->channels[r->channel];
             switch (type) {
-                case proto::dsp::MUTE_CH: ch.mute = r->value; break;
-                case proto::dsp::PHASE: ch.phase = r->value; break;
+                case proto::dsp::MUTE_CH:
+                    ch.mute = r->value;
+                    break;
+                case proto::dsp::PHASE:
+                    ch.phase = r->value;
+                    break;
                 case proto::dsp::CH_TYPE:
                     if (!validRole(r->value)) return {};
                     m->outputs[r->channel] = r->value;
                     break;
-                default: ch.bypass = r->value != 0; break;
+                default:
+                    ch.bypass = r->value != 0;
+                    break;
             }
             return u;
         }
@@ -236,14 +242,16 @@ ModelUpdate ReadDspValueCallback(TuningRecords& records, const WindowMessage& ms
             m->csmViceSource[r->source][r->ch] = vice;
             m->csmViceCh[r->source][r->ch] = r->viceCh;
             m->csmViceGain[r->source][r->ch] = r->viceGain - 32;
-            DebugLogA("set cross source mix, source = %d, ch = %d, with source = %d, ch = %d, "
-                      "gain = %d\n",
-                      r->source, r->ch, vice, r->viceCh, r->viceGain - 32);
+            DebugLogA(
+                "set cross source mix, source = %d, ch = %d, with source = %d, ch = %d, "
+                "gain = %d\n",
+                r->source, r->ch, vice, r->viceCh, r->viceGain - 32);
             u.source = r->source;
             u.channel = r->ch;
             return u;
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -258,9 +266,10 @@ ModelUpdate ReadMcuValueCallback(TuningRecords& records, const WindowMessage& ms
         live.model = r->model;
         live.mainVersion = r->masterVersion;
         live.slaveVersion = r->slaveVersion;
-        DebugLogA("UI MCU_HANDSHAKE model=%d, mainVersion=%d, slaveVersion=%d, "
-                  "mcu_is_normal_mode=%d\n",
-                  r->model, r->masterVersion, r->slaveVersion, mcuIsNormalMode ? 1 : 0);
+        DebugLogA(
+            "UI MCU_HANDSHAKE model=%d, mainVersion=%d, slaveVersion=%d, "
+            "mcu_is_normal_mode=%d\n",
+            r->model, r->masterVersion, r->slaveVersion, mcuIsNormalMode ? 1 : 0);
         ModelUpdate u{What::Identity, 0};
         u.model = r->model;
         u.showModelMismatch = r->model != kExpectedModel && mcuIsNormalMode;
@@ -297,9 +306,9 @@ ModelUpdate ReadKtvValueCallback(TuningRecords& records, const WindowMessage& ms
     const int report = static_cast<int>(msg.wParam);
     DebugLogA("ReadDspValueCallback 0x%02x\n", report);
     Karaoke& k = records.currentProfile.karaoke;
-    int32_t* const fields[] = {nullptr,        &k.micVolume,   &k.bgMusicVolume, &k.howlingControl,
-                               &k.echoLevel,   &k.echoDelay,   &k.reverbLevel,   &k.reverbTime,
-                               &k.voiceChanger, &k.bass,       &k.treble};
+    int32_t* const fields[] = {nullptr,         &k.micVolume, &k.bgMusicVolume, &k.howlingControl,
+                               &k.echoLevel,    &k.echoDelay, &k.reverbLevel,   &k.reverbTime,
+                               &k.voiceChanger, &k.bass,      &k.treble};
     if (report < 1 || report > 10) return {};
     *fields[report] = static_cast<int32_t>(msg.lParam);
     return ModelUpdate{What::Karaoke, 0};

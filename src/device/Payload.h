@@ -36,6 +36,8 @@ private:
 };
 
 // Number of value groups a range command carries: none when last < first.
-inline int rangeCount(uint8_t first, uint8_t last) { return last < first ? 0 : last - first + 1; }
+inline int rangeCount(uint8_t first, uint8_t last) {
+    return last < first ? 0 : last - first + 1;
+}
 
 }  // namespace norvane

@@ -53,11 +53,20 @@ WindowMessage message(uint32_t id, uintptr_t wParam, intptr_t lParam,
 void ResponseDecoder::decode(uint8_t cls, std::span<const uint8_t> body) {
     if (body.size() < 2) return;  // no subcommand and operation: nothing to decode
     switch (cls) {
-        case CMD_DSP: dsp_ack_process(body); break;
-        case CMD_FLASH: flash_ack_process(body); break;
-        case CMD_MCU: mcu_ack_process(body); break;
-        case CMD_KTV: ktv_ack_process(body); break;
-        default: break;
+        case CMD_DSP:
+            dsp_ack_process(body);
+            break;
+        case CMD_FLASH:
+            flash_ack_process(body);
+            break;
+        case CMD_MCU:
+            mcu_ack_process(body);
+            break;
+        case CMD_KTV:
+            ktv_ack_process(body);
+            break;
+        default:
+            break;
     }
 }
 
@@ -131,9 +140,10 @@ void ResponseDecoder::dsp_ack_process(std::span<const uint8_t> body) {
             postDsp(sub, d.u8(0));
             return;
         case dsp::FILTER:
-            DebugLogA("DSP_FILTER_GET OP=0x%x, scene =%d, source = 0x%x, from ch(%d) to "
-                      "ch_end(%d)\n",
-                      op, scene, source, first, last);
+            DebugLogA(
+                "DSP_FILTER_GET OP=0x%x, scene =%d, source = 0x%x, from ch(%d) to "
+                "ch_end(%d)\n",
+                op, scene, source, first, last);
             perChannel(8, [&](int ch, size_t at) {
                 auto r = std::make_unique<FilterRecord>();
                 r->scene = scene;
@@ -144,17 +154,18 @@ void ResponseDecoder::dsp_ack_process(std::span<const uint8_t> body) {
                 r->lpType = d.u8(at + 4);
                 r->lpFreq = d.u16(at + 5);
                 r->lpSlope = d.u8(at + 7);
-                DebugLogA("ch(%d): hp_type = %d, hp_freq = %d, hp_slope = %d, lp_type = %d, "
-                          "lp_freq = %d, lp_slope = %d\n",
-                          ch, r->hpType, r->hpFreq, r->hpSlope, r->lpType, r->lpFreq, r->lpSlope);
+                DebugLogA(
+                    "ch(%d): hp_type = %d, hp_freq = %d, hp_slope = %d, lp_type = %d, "
+                    "lp_freq = %d, lp_slope = %d\n",
+                    ch, r->hpType, r->hpFreq, r->hpSlope, r->lpType, r->lpFreq, r->lpSlope);
                 return r;
             });
             return;
         case dsp::EQ: {
             // scene, source, channel, first band, last band; six bytes per band.
             const int channel = d.u8(2), firstBand = d.u8(3), lastBand = d.u8(4);
-            DebugLogA("DSP_EQ_GET OP=0x%x, scene =%d, ch(%d), band(%d to %d)\n", op, scene,
-                      channel, firstBand, lastBand);
+            DebugLogA("DSP_EQ_GET OP=0x%x, scene =%d, ch(%d), band(%d to %d)\n", op, scene, channel,
+                      firstBand, lastBand);
             const int n = d.groups(5, 6, firstBand, lastBand);
             for (int i = 0; i < n; ++i) {
                 const size_t at = 5 + 6 * static_cast<size_t>(i);
@@ -208,9 +219,10 @@ void ResponseDecoder::dsp_ack_process(std::span<const uint8_t> body) {
             return;
         case dsp::MIX_CH: {
             const size_t width = mLink.InputChannelCount() < 9 ? 1 : 2;
-            DebugLogA("DSP_MIX_CH_GET OP=0x%x, scene =%d, source = %d, from ch(%d) to "
-                      "ch_end(%d)\n",
-                      op, scene, source, first, last);
+            DebugLogA(
+                "DSP_MIX_CH_GET OP=0x%x, scene =%d, source = %d, from ch(%d) to "
+                "ch_end(%d)\n",
+                op, scene, source, first, last);
             perChannel(width, [&](int ch, size_t at) {
                 auto r = std::make_unique<MixRecord>();
                 r->scene = scene;
@@ -257,9 +269,10 @@ void ResponseDecoder::dsp_ack_process(std::span<const uint8_t> body) {
             const int n = d.groups(5, 1, r->firstOut, r->lastOut);
             for (int i = 0; i < n; ++i) r->trims.push_back(d.s8(5 + static_cast<size_t>(i)));
             r->lastOut = r->firstOut + n - 1;
-            DebugLogA("DSP_INPUT_MIX_TRIM OP=0x%x, scene =%d, source = %d, in_ch = %d, out %d to "
-                      "%d\n",
-                      op, scene, source, r->input, r->firstOut, r->lastOut);
+            DebugLogA(
+                "DSP_INPUT_MIX_TRIM OP=0x%x, scene =%d, source = %d, in_ch = %d, out %d to "
+                "%d\n",
+                op, scene, source, r->input, r->firstOut, r->lastOut);
             postDsp(sub, std::move(r));
             return;
         }
@@ -302,13 +315,16 @@ void ResponseDecoder::dsp_ack_process(std::span<const uint8_t> body) {
             r->viceSource = d.u8(3);
             r->viceCh = d.u8(4);
             r->viceGain = d.u8(5);
-            DebugLogA("DSP_CROSS_SOURCE_MIX OP=0x%x, scene =%d, source = %d, ch = %d, "
-                      "vice_source = %d, vice_ch = %d, vice_gain = %d\n",
-                      op, scene, source, r->ch, r->viceSource, r->viceCh, r->viceGain);
+            DebugLogA(
+                "DSP_CROSS_SOURCE_MIX OP=0x%x, scene =%d, source = %d, ch = %d, "
+                "vice_source = %d, vice_ch = %d, vice_gain = %d\n",
+                op, scene, source, r->ch, r->viceSource, r->viceCh, r->viceGain);
             postDsp(sub, std::move(r));
             return;
         }
-        default: DebugLogA("!!! NOT SUPPORT MSG\n"); return;
+        default:
+            DebugLogA("!!! NOT SUPPORT MSG\n");
+            return;
     }
 }
 
@@ -355,7 +371,8 @@ void ResponseDecoder::flash_ack_process(std::span<const uint8_t> body) {
                        message(WM_SCENE_VALUE, kSceneValidEvent, 0, std::move(r)));
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -389,7 +406,8 @@ void ResponseDecoder::mcu_ack_process(std::span<const uint8_t> body) {
             mLink.Post(LinkWindow::Main,
                        message(WM_MCU_VALUE, mcu::POWER_OFF_DELAY, d.u8(0) * 256 + d.u8(1)));
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -406,9 +424,10 @@ void ResponseDecoder::ktv_ack_process(std::span<const uint8_t> body) {
     } else {
         value = d.u8(0);
     }
-    static const char* const kNames[] = {"",          "MIC VOL",     "BG MUSIC VOL", "HOWLING",
-                                         "ECHO LEVEL", "ECHO DELAY", "REVERB LEVEL", "REVERB TIME",
-                                         "VOICE CHANGER", "BASS",    "TREBLE"};
+    static const char* const kNames[] = {
+        "",           "MIC VOL",      "BG MUSIC VOL", "HOWLING",       "ECHO LEVEL",
+        "ECHO DELAY", "REVERB LEVEL", "REVERB TIME",  "VOICE CHANGER", "BASS",
+        "TREBLE"};
     DebugLogA("KTV %s OP=0x%x, value=%ld\n", kNames[report], op, static_cast<long>(value));
     mLink.Post(LinkWindow::Main, message(WM_KTV_VALUE, report, value));
 }

@@ -46,8 +46,8 @@ SceneName SceneNameCodec::decode(const std::array<uint8_t, 16>& bytes) const {
         size_t outLeft = sizeof out;
         const size_t rc = iconv(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
         for (char* p = out; p + 1 < outPtr; p += 2) {
-            text += static_cast<char16_t>(static_cast<uint8_t>(p[0]) |
-                                          static_cast<uint8_t>(p[1]) << 8);
+            text +=
+                static_cast<char16_t>(static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[1]) << 8);
         }
         if (rc == static_cast<size_t>(-1) && inLeft > 0) {
             if (errno == E2BIG) continue;

@@ -21,7 +21,8 @@ std::string HidrawDeviceName(const std::string& devpath) {
     const std::string parent = devpath.substr(start + 1, marker - start - 1);
     unsigned bus = 0, vendor = 0, product = 0, instance = 0;
     char tail = 0;
-    if (std::sscanf(parent.c_str(), "%4x:%4x:%4x.%4x%c", &bus, &vendor, &product, &instance, &tail) != 4)
+    if (std::sscanf(parent.c_str(), "%4x:%4x:%4x.%4x%c", &bus, &vendor, &product, &instance,
+                    &tail) != 4)
         return {};
     const std::string node = devpath.substr(marker + std::strlen("/hidraw/"));
     char name[64];
@@ -79,8 +80,10 @@ private:
             // The ids come from the path: on removal the sysfs entries are already gone.
             const std::string name = devpath ? HidrawDeviceName(devpath) : std::string();
             if (action && !name.empty()) {
-                if (std::strcmp(action, "add") == 0) mListener(true, name);
-                else if (std::strcmp(action, "remove") == 0) mListener(false, name);
+                if (std::strcmp(action, "add") == 0)
+                    mListener(true, name);
+                else if (std::strcmp(action, "remove") == 0)
+                    mListener(false, name);
             }
             udev_device_unref(dev);
         }
@@ -96,6 +99,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DeviceWatcher> MakeHidrawWatcher() { return std::make_unique<HidrawWatcher>(); }
+std::unique_ptr<DeviceWatcher> MakeHidrawWatcher() {
+    return std::make_unique<HidrawWatcher>();
+}
 
 }  // namespace norvane::platform

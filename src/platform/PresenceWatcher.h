@@ -13,10 +13,10 @@
 namespace norvane::platform {
 
 struct PresenceChecks {
-    std::function<bool()> linkOpen;    // the link holds an open device
-    std::function<bool()> linkGone;    // ... whose connection is gone
-    std::function<bool()> probe;       // a fresh connection can be made (and is closed again)
-    std::string name;                  // the device name events carry
+    std::function<bool()> linkOpen;  // the link holds an open device
+    std::function<bool()> linkGone;  // ... whose connection is gone
+    std::function<bool()> probe;     // a fresh connection can be made (and is closed again)
+    std::string name;                // the device name events carry
     std::chrono::milliseconds period{1000};
 };
 

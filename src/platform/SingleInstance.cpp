@@ -12,8 +12,8 @@ namespace norvane::platform {
 std::string SingleInstanceLock::LockPathFor(const std::string& name) {
     std::string safe = name.empty() ? std::string("instance") : name;
     for (char& c : safe) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_' || c == '.';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (!ok) c = '_';
     }
     if (safe.find_first_not_of('.') == std::string::npos) safe = "instance";
@@ -24,7 +24,9 @@ std::string SingleInstanceLock::LockPathFor(const std::string& name) {
 
 SingleInstanceLock::SingleInstanceLock(std::string name) : mPath(LockPathFor(name)) {}
 
-SingleInstanceLock::~SingleInstanceLock() { Release(); }
+SingleInstanceLock::~SingleInstanceLock() {
+    Release();
+}
 
 SingleInstanceLock::Result SingleInstanceLock::Acquire() {
     if (mFd >= 0) return Result::Acquired;

@@ -33,9 +33,12 @@ bool parseDevice(int argc, char** argv, std::string& device) {
     device = "usb";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--device" && i + 1 < argc) device = argv[++i];
-        else if (arg.rfind("--device=", 0) == 0) device = arg.substr(9);
-        else if (arg == "--device" || arg == "--help" || arg == "-h") return false;
+        if (arg == "--device" && i + 1 < argc)
+            device = argv[++i];
+        else if (arg.rfind("--device=", 0) == 0)
+            device = arg.substr(9);
+        else if (arg == "--device" || arg == "--help" || arg == "-h")
+            return false;
     }
     std::string error;
     if (!makeBackend(device, error).backend) {
@@ -90,7 +93,8 @@ int RunDesktop(int argc, char** argv) {
     }
     // Started only now that this instance has let go of its single-instance lock; with the
     // same arguments, so that it talks to the same device.
-    if (restart && !QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
+    if (restart && !QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                            QCoreApplication::arguments().mid(1)))
         DebugLogA("the program cannot be started again\n");
     DebugLogA("exit %d\n", code);
     Skin::global().unload();

@@ -16,7 +16,8 @@ CDialogWnd::CDialogWnd(QWidget* owner, const QString& className, const QString& 
 
 bool CDialogWnd::create(const QString& layoutId) {
     if (!buildLayout(layoutId)) {
-        DebugLogA("%s: layout %s is missing\n", objectName().toUtf8().constData(), layoutId.toUtf8().constData());
+        DebugLogA("%s: layout %s is missing\n", objectName().toUtf8().constData(),
+                  layoutId.toUtf8().constData());
         return false;
     }
     setDisplayScale(QueryDisplayScale());

@@ -10,7 +10,9 @@ namespace norvane::ui {
 CLoadingWnd::CLoadingWnd(QWidget* owner)
     : CDialogWnd(owner, QStringLiteral("LoadingWnd"), QStringLiteral("loadingwnd")) {}
 
-bool CLoadingWnd::create() { return CDialogWnd::create(QStringLiteral("XML_LOADING")); }
+bool CLoadingWnd::create() {
+    return CDialogWnd::create(QStringLiteral("XML_LOADING"));
+}
 
 void CLoadingWnd::notify(const Notification& n) {
     if (n.is(notify::kTimer) && n.index == kSpinTimer) {
@@ -35,7 +37,8 @@ void CLoadingWnd::hideEvent(QHideEvent* event) {
 void CLoadingWnd::drawSpinner() {
     auto* label = findControl<QLabel>(QStringLiteral("loading_icon"));
     if (!label) return;
-    const QPixmap source = Skin::global().image(label->property("skinimage").toString(), displayScale());
+    const QPixmap source =
+        Skin::global().image(label->property("skinimage").toString(), displayScale());
     if (source.isNull()) return;
     QPixmap frame(source.size());
     frame.fill(Qt::transparent);

@@ -19,7 +19,8 @@ struct DeviceNameRecord : EventRecord {
 };
 
 // Posts a plug event to the window; dropped once the window is gone.
-void postDeviceChange(const std::weak_ptr<MessageTarget>& target, bool arrived, const std::string& name) {
+void postDeviceChange(const std::weak_ptr<MessageTarget>& target, bool arrived,
+                      const std::string& name) {
     auto window = target.lock();
     if (!window) return;
     WindowMessage m;
@@ -62,7 +63,9 @@ void CMainWnd::startHotPlug() {
         platform::PresenceChecks checks;
         checks.linkOpen = [&link] { return link.IsDeviceOpen(); };
         checks.linkGone = [&link] { return link.IsDeviceGone(); };
-        checks.probe = [probeBackend] { return probeBackend->openFirst(0x0483, 0x5750) != nullptr; };
+        checks.probe = [probeBackend] {
+            return probeBackend->openFirst(0x0483, 0x5750) != nullptr;
+        };
         checks.name = "HID#VID_0483&PID_5750#" + kind;
         mWatcher = platform::MakePresenceWatcher(std::move(checks));
     } else if (kind == "usb") {
@@ -70,7 +73,9 @@ void CMainWnd::startHotPlug() {
     } else {
         return;
     }
-    if (!mWatcher->start([target](bool arrived, const std::string& name) { postDeviceChange(target, arrived, name); })) {
+    if (!mWatcher->start([target](bool arrived, const std::string& name) {
+            postDeviceChange(target, arrived, name);
+        })) {
         DebugLogA("RegisterDeviceNotification\n");
         mWatcher.reset();
     }
@@ -90,8 +95,10 @@ void CMainWnd::deviceChanged(bool arrived, const std::string& name) {
     DebugLogA(arrived ? "Message DBT_DEVICEARRIVAL\n" : "Message DBT_DEVICEREMOVECOMPLETE\n");
     if (mClosing || !IsAmplifierName(name)) return;
     closeMessageDialog();
-    if (arrived) mManager.DevicePlugin();
-    else mManager.DevicePlugOut();
+    if (arrived)
+        mManager.DevicePlugin();
+    else
+        mManager.DevicePlugOut();
 }
 
 void CMainWnd::closeMessageDialog() {

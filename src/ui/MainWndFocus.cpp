@@ -18,7 +18,8 @@ int CMainWnd::focusBands() const {
 
 QStringList CMainWnd::focusRing() const {
     const int bands = focusBands();
-    QStringList ring{QStringLiteral("hp_freq"), QStringLiteral("lp_freq"), QStringLiteral("edit_main_volume")};
+    QStringList ring{QStringLiteral("hp_freq"), QStringLiteral("lp_freq"),
+                     QStringLiteral("edit_main_volume")};
     for (const char* row : {"eq_freq_%1", "eq_q_%1", "eq_gain_%1"})
         for (int b = 0; b < bands; ++b) ring << QString::fromLatin1(row).arg(b);
     for (const char* column : {"edit_ch_volume_%1", "edit_ch_delay_%1"})
@@ -37,9 +38,12 @@ void CMainWnd::moveFocus(const Notification& n) {
         // Down a band column: frequency, Q, gain, then the next band's frequency.
         const int band = n.userIndex();
         if (band < 0 || bands <= 0) return;
-        if (n.nameStartsWith("eq_freq_")) target = QStringLiteral("eq_q_%1").arg(band);
-        else if (n.nameStartsWith("eq_q_")) target = QStringLiteral("eq_gain_%1").arg(band);
-        else if (n.nameStartsWith("eq_gain_")) target = QStringLiteral("eq_freq_%1").arg((band + 1) % bands);
+        if (n.nameStartsWith("eq_freq_"))
+            target = QStringLiteral("eq_q_%1").arg(band);
+        else if (n.nameStartsWith("eq_q_"))
+            target = QStringLiteral("eq_gain_%1").arg(band);
+        else if (n.nameStartsWith("eq_gain_"))
+            target = QStringLiteral("eq_freq_%1").arg((band + 1) % bands);
     } else {
         const QStringList ring = focusRing();
         const qsizetype at = ring.indexOf(n.name);
@@ -48,7 +52,8 @@ void CMainWnd::moveFocus(const Notification& n) {
         const QString lastQ = QStringLiteral("eq_q_%1").arg(bands - 1);
         // In the graphic equalizer the frequency and Q rows are hidden: the ring skips them.
         if (right && n.name == QLatin1String("edit_main_volume"))
-            target = shown(QStringLiteral("eq_freq_0")) ? QStringLiteral("eq_freq_0") : QStringLiteral("eq_gain_0");
+            target = shown(QStringLiteral("eq_freq_0")) ? QStringLiteral("eq_freq_0")
+                                                        : QStringLiteral("eq_gain_0");
         else if (!right && n.name == QLatin1String("eq_gain_0"))
             target = shown(lastQ) ? lastQ : QStringLiteral("edit_main_volume");
         else

@@ -10,7 +10,8 @@ namespace norvane::ui {
 CMsgCheckBoxWnd::CMsgCheckBoxWnd(QWidget* owner)
     : CDialogWnd(owner, QStringLiteral("MsgCheckBoxWnd"), QStringLiteral("msgcbwnd")) {}
 
-void CMsgCheckBoxWnd::setContent(const QString& title, const QString& text, const QStringList& optionTexts) {
+void CMsgCheckBoxWnd::setContent(const QString& title, const QString& text,
+                                 const QStringList& optionTexts) {
     setLabelText("MessageTitle", title);
     setLabelText("MessageText", text);
     fitLabelHeight(findControl<QLabel>(QStringLiteral("MessageText")));
@@ -25,11 +26,14 @@ void CMsgCheckBoxWnd::onConfirm() {
         auto* option = findControl<QAbstractButton>(QString::fromLatin1(name));
         return option && option->isChecked();
     };
-    if (selected("check_box_0")) endModal(1);
-    else if (selected("check_box_1")) endModal(2);
+    if (selected("check_box_0"))
+        endModal(1);
+    else if (selected("check_box_1"))
+        endModal(2);
 }
 
-int ShowChoice(QWidget* owner, const QString& title, const QString& text, const QStringList& optionTexts) {
+int ShowChoice(QWidget* owner, const QString& title, const QString& text,
+               const QStringList& optionTexts) {
     CMsgCheckBoxWnd dialog(owner);
     if (!dialog.create(QStringLiteral("XML_CHECKBOX_MSG"))) return kCloseCancel;
     dialog.setContent(title, text, optionTexts);

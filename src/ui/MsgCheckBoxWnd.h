@@ -22,6 +22,7 @@ protected:
 };
 
 // Returns 1 or 2 for the chosen option, 0 when cancelled or closed.
-int ShowChoice(QWidget* owner, const QString& title, const QString& text, const QStringList& optionTexts);
+int ShowChoice(QWidget* owner, const QString& title, const QString& text,
+               const QStringList& optionTexts);
 
 }  // namespace norvane::ui

@@ -6,7 +6,8 @@
 
 namespace norvane::ui {
 
-CMsgWnd::CMsgWnd(QWidget* owner) : CDialogWnd(owner, QStringLiteral("MsgWnd"), QStringLiteral("msgwnd")) {}
+CMsgWnd::CMsgWnd(QWidget* owner)
+    : CDialogWnd(owner, QStringLiteral("MsgWnd"), QStringLiteral("msgwnd")) {}
 
 void CMsgWnd::setMessage(const QString& title, const QString& text) {
     setLabelText("MessageTitle", title);
@@ -16,7 +17,8 @@ void CMsgWnd::setMessage(const QString& title, const QString& text) {
 
 void CMsgWnd::setButtons(const QStringList& texts, int count) {
     auto textAt = [&texts](qsizetype i) { return i < texts.size() ? texts[i] : QString(); };
-    if (QWidget* confirm = findControl(QStringLiteral("confirm_btn")); confirm && !textAt(0).isEmpty())
+    if (QWidget* confirm = findControl(QStringLiteral("confirm_btn"));
+        confirm && !textAt(0).isEmpty())
         ui::setText(confirm, textAt(0));
     if (QWidget* cancel = findControl(QStringLiteral("cancel_btn"))) {
         if (count < 2) {
@@ -32,8 +34,8 @@ void CMsgWnd::setButtons(const QStringList& texts, int count) {
     }
 }
 
-int ShowMessage(QWidget* owner, const QString& title, const QString& text, const QStringList& buttonTexts,
-                int buttonCount) {
+int ShowMessage(QWidget* owner, const QString& title, const QString& text,
+                const QStringList& buttonTexts, int buttonCount) {
     CMsgWnd dialog(owner);
     if (!dialog.create(QStringLiteral("XML_MSG"))) return kCloseCancel;
     dialog.setMessage(title, text);

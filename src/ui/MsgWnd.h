@@ -20,8 +20,8 @@ public:
 };
 
 // Shows the message dialog and returns its close code: 1 confirm, 0 cancel or close, 2 third.
-int ShowMessage(QWidget* owner, const QString& title, const QString& text, const QStringList& buttonTexts,
-                int buttonCount);
+int ShowMessage(QWidget* owner, const QString& title, const QString& text,
+                const QStringList& buttonTexts, int buttonCount);
 inline int ShowMessage(QWidget* owner, const QString& title, const QString& text,
                        const QStringList& buttonTexts) {
     return ShowMessage(owner, title, text, buttonTexts, static_cast<int>(buttonTexts.size()));

@@ -23,7 +23,9 @@ CNameMsgWnd::CNameMsgWnd(QWidget* owner, int maxUnits)
     : CDialogWnd(owner, QStringLiteral("NameMsgWnd"), QStringLiteral("namemsgwnd")),
       mMaxUnits(std::max(0, maxUnits)) {}
 
-QLineEdit* CNameMsgWnd::edit() const { return findControl<QLineEdit>(QStringLiteral("name_edt")); }
+QLineEdit* CNameMsgWnd::edit() const {
+    return findControl<QLineEdit>(QStringLiteral("name_edt"));
+}
 
 void CNameMsgWnd::setName(const QString& name) {
     if (QLineEdit* e = edit()) {

@@ -1,4 +1,6 @@
 // norvane-dsp: the desktop tuning tool.
 #include "ui/AppShell.h"
 
-int main(int argc, char** argv) { return norvane::ui::RunDesktop(argc, argv); }
+int main(int argc, char** argv) {
+    return norvane::ui::RunDesktop(argc, argv);
+}

@@ -64,16 +64,23 @@ TEST(IniFile, IntegersReadLikeTheSettingsDo) {
         const char* value;
         int expected;
     } cases[] = {
-        {"12", 12},          {" -7 ", -7},        {"+5", 5},     {"12abc", 12},
-        {"abc", 0},          {"", 0},             {"-", 0},      {"99999999999", INT_MAX},
-        {"-99999999999", INT_MIN}, {"-2147483648", INT_MIN},
+        {"12", 12},
+        {" -7 ", -7},
+        {"+5", 5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"-2147483648", INT_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseIniInt(c.value), c.expected) << c.value;
 
     IniFile ini;
     ini.Parse("[config]\nlan=\n");
-    EXPECT_EQ(ini.GetInt("config", "lan", 4), 0);      // present but empty
-    EXPECT_EQ(ini.GetInt("config", "other", 4), 4);    // missing
+    EXPECT_EQ(ini.GetInt("config", "lan", 4), 0);    // present but empty
+    EXPECT_EQ(ini.GetInt("config", "other", 4), 4);  // missing
     EXPECT_EQ(ini.GetInt("missing", "lan", -1), -1);
 }
 

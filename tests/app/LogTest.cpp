@@ -29,7 +29,11 @@ std::vector<std::string> lines(const std::string& text) {
 bool validUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
-        const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        const size_t n = b < 0x80         ? 1
+                         : (b >> 5) == 6  ? 2
+                         : (b >> 4) == 14 ? 3
+                         : (b >> 3) == 30 ? 4
+                                          : 0;
         if (n == 0 || i + n > s.size()) return false;
         for (size_t k = 1; k < n; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -82,7 +86,8 @@ TEST_F(LogTest, StampSwitchAndHexDump) {
     EXPECT_TRUE(std::regex_match(got[0], std::regex(kStamp + "narrow 1")));
     EXPECT_TRUE(std::regex_match(got[1], std::regex(kStamp + "wide 2 x")));
     EXPECT_EQ(got[2], "read data:read data:aa 55 01 ");
-    EXPECT_TRUE(std::regex_match(got[3], std::regex(kStamp + "no line break" + kStamp + " joins the next")));
+    EXPECT_TRUE(std::regex_match(
+        got[3], std::regex(kStamp + "no line break" + kStamp + " joins the next")));
 }
 
 // Wide and narrow messages end up in one UTF-8 file, never as UTF-16.
@@ -92,8 +97,9 @@ TEST_F(LogTest, FileIsUtf8) {
     DebugLog(L"%ls|", L"音量 ü \U0001F50A");
     DebugLogA("%s\n", "场景 é");
     LogClose();
-    EXPECT_EQ(test::readFile(dir.file("u.log")),
-              "\xE9\x9F\xB3\xE9\x87\x8F \xC3\xBC \xF0\x9F\x94\x8A|\xE5\x9C\xBA\xE6\x99\xAF \xC3\xA9\n");
+    EXPECT_EQ(
+        test::readFile(dir.file("u.log")),
+        "\xE9\x9F\xB3\xE9\x87\x8F \xC3\xBC \xF0\x9F\x94\x8A|\xE5\x9C\xBA\xE6\x99\xAF \xC3\xA9\n");
 }
 
 TEST_F(LogTest, LongMessagesAreCutAndMarked) {
@@ -136,8 +142,12 @@ TEST_F(LogTest, MessagesFromThreadsNeverInterleave) {
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < kEach; ++i) {
-                if (i % 2) DebugLogA("thread %d message %d %s\n", t, i, "................................");
-                else DebugLog(L"thread %d message %d %ls\n", t, i, L"................................");
+                if (i % 2)
+                    DebugLogA("thread %d message %d %s\n", t, i,
+                              "................................");
+                else
+                    DebugLog(L"thread %d message %d %ls\n", t, i,
+                             L"................................");
             }
         });
     for (auto& th : threads) th.join();

@@ -46,7 +46,8 @@ TEST_F(SingleInstanceTest, NameAlwaysStaysInsideTheLockFolder) {
     EXPECT_EQ(SingleInstanceLock::LockPathFor("../../etc/x y"), dir.file(".._.._etc_x_y.lock"));
     EXPECT_EQ(SingleInstanceLock::LockPathFor(".."), dir.file("instance.lock"));
     test::EnvVar noRuntime("XDG_RUNTIME_DIR", nullptr);
-    EXPECT_EQ(SingleInstanceLock::LockPathFor("A"), "/tmp/A-" + std::to_string(::getuid()) + ".lock");
+    EXPECT_EQ(SingleInstanceLock::LockPathFor("A"),
+              "/tmp/A-" + std::to_string(::getuid()) + ".lock");
 }
 
 TEST_F(SingleInstanceTest, PlantedLinkIsNotFollowed) {

@@ -52,12 +52,16 @@ class EnvVar {
 public:
     EnvVar(const char* name, const char* value) : mName(name) {
         if (const char* old = std::getenv(name)) mOld = old, mHadOld = true;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvVar() {
-        if (mHadOld) ::setenv(mName.c_str(), mOld.c_str(), 1);
-        else ::unsetenv(mName.c_str());
+        if (mHadOld)
+            ::setenv(mName.c_str(), mOld.c_str(), 1);
+        else
+            ::unsetenv(mName.c_str());
     }
     EnvVar(const EnvVar&) = delete;
     EnvVar& operator=(const EnvVar&) = delete;

@@ -1,14 +1,14 @@
 // Connecting: the read-back fills the records from the device, in the documented order, and
 // every kind of device ends in the right state with the right message.
-#include "app/TextCatalog.h"
 #include <thread>
 
+#include "app/TextCatalog.h"
 #include "device/protocol/Protocol.h"
 #include "device/transport/Backends.h"
 #include "device/transport/RelayServer.h"
 #include "device/transport/TcpBackend.h"
-#include "support/RawClient.h"
 #include "support/ControllerHarness.h"
+#include "support/RawClient.h"
 
 namespace norvane {
 namespace {
@@ -185,7 +185,8 @@ TEST(ConnectFailure, ARelayInUseIsToldApart) {
         test::RawClient holder(server.port());
         ASSERT_TRUE(holder.served());
         test::RecordingView view;
-        EqualizerManager manager(std::make_shared<TcpBackend>("127.0.0.1", server.port(), 3000), view);
+        EqualizerManager manager(std::make_shared<TcpBackend>("127.0.0.1", server.port(), 3000),
+                                 view);
         manager.ConnectDevice(true);
         EXPECT_EQ(view.messages, (std::vector<std::string>{"${device_in_use}"}));
         EXPECT_EQ(manager.connectState(), ConnectState::Disconnected);

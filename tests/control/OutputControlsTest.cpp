@@ -283,7 +283,8 @@ TEST_F(Outputs, ChannelInputOptions) {
     EXPECT_EQ(m().inputs[5][3], 0b10);
     EXPECT_EQ(m().inputMixVolume[5][0][3], 100);
     EXPECT_EQ(sent().size(), 1u);
-    for (auto [input, out] : {std::pair{0, 0}, {7, 0}, {1, 6}, {1, -1}}) manager->SetChannelInput(input, out, true);
+    for (auto [input, out] : {std::pair{0, 0}, {7, 0}, {1, 6}, {1, -1}})
+        manager->SetChannelInput(input, out, true);
     EXPECT_TRUE(sent().empty());
 }
 

@@ -94,7 +94,7 @@ TEST_F(Push, LiveRecordReachesTheDevice) {
     EXPECT_EQ(got[3].payload[3], 2);
     EXPECT_EQ(got[4].sub, dsp::EQ);
     const size_t ranges = 2 + 6 * (2 + 31);
-    const uint8_t order[] = {dsp::CH_TYPE, dsp::TRIM,  dsp::MUTE_CH,   dsp::PHASE,
+    const uint8_t order[] = {dsp::CH_TYPE, dsp::TRIM,       dsp::MUTE_CH, dsp::PHASE,
                              dsp::DELAY,   dsp::PEQ_BYPASS, dsp::MIX_CH};
     for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(got[ranges + i].sub, order[i]);
     EXPECT_EQ(got[ranges + 6].payload[1], 5);  // masks of source 5 only
@@ -114,7 +114,8 @@ TEST_F(Push, WholeProfileStoresTenScenesAndTheirNames) {
     TuningRecords& r = manager->records();
     for (int n = 0; n < kSceneCount; ++n) {
         vary(r.sceneArray[n], n);
-        r.sceneName[n] = makeSceneName(n == 9 ? u"\u4E2D\u6587" : u"Scene " + std::u16string(1, u'0' + n));
+        r.sceneName[n] =
+            makeSceneName(n == 9 ? u"\u4E2D\u6587" : u"Scene " + std::u16string(1, u'0' + n));
     }
     vary(r.currentProfile, 20);
     runJob([&] { manager->SetReadWholeProfileToMCU(); });

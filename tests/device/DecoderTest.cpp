@@ -127,7 +127,7 @@ TEST_F(Decoder, PlainValuesAndIgnoredAnswers) {
 }
 
 TEST_F(Decoder, PacketsShorterThanTheirHeadersClaim) {
-    feed(CMD_DSP, "08 dd 00 00 00 05 ec f6");            // six trims claimed, two held
+    feed(CMD_DSP, "08 dd 00 00 00 05 ec f6");              // six trims claimed, two held
     feed(CMD_DSP, "06 dd 00 00 01 00 07 03 e8 02 32 0e");  // band cut short: none
     feed(CMD_DSP, "01 dd");
     feed(CMD_DSP, "0e dd 00");

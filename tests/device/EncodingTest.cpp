@@ -14,17 +14,27 @@ TEST(Encoding, WholeAndDigitValuesKeepTheirDecimal) {
         int whole, digit;
     };
     // Q: floats like 2.3 lie just below their decimal; the digit must still be 3.
-    for (const Case& c : std::initializer_list<Case>{
-             {2.5f, 2, 5}, {2.3f, 2, 3}, {5.8f, 5, 8}, {0.5f, 0, 5}, {9.0f, 9, 0},
-             {0.7f, 0, 7}, {4.1f, 4, 1}, {30.0f, 30, 4}}) {  // 300 mod 256 = 44 -> digit 4
+    for (const Case& c :
+         std::initializer_list<Case>{{2.5f, 2, 5},
+                                     {2.3f, 2, 3},
+                                     {5.8f, 5, 8},
+                                     {0.5f, 0, 5},
+                                     {9.0f, 9, 0},
+                                     {0.7f, 0, 7},
+                                     {4.1f, 4, 1},
+                                     {30.0f, 30, 4}}) {  // 300 mod 256 = 44 -> digit 4
         SCOPED_TRACE(c.value);
         const WholeDigit q = encodeQ(c.value);
         EXPECT_EQ(q.whole, c.whole);
         EXPECT_EQ(q.digit, c.digit);
     }
-    for (const Case& c : std::initializer_list<Case>{
-             {-3.5f, 14, 5}, {-7.9f, 10, 1}, {-18.0f, 0, 0}, {0.0f, 18, 0}, {12.0f, 30, 0},
-             {-0.1f, 17, 9}, {6.3f, 24, 3}}) {
+    for (const Case& c : std::initializer_list<Case>{{-3.5f, 14, 5},
+                                                     {-7.9f, 10, 1},
+                                                     {-18.0f, 0, 0},
+                                                     {0.0f, 18, 0},
+                                                     {12.0f, 30, 0},
+                                                     {-0.1f, 17, 9},
+                                                     {6.3f, 24, 3}}) {
         SCOPED_TRACE(c.value);
         const WholeDigit g = encodeEqGain(c.value);
         EXPECT_EQ(g.whole, c.whole);

@@ -264,7 +264,8 @@ TEST_F(Link, LoaderAnswersOnlyTheHandshake) {
     amp->setIdentity({77, 1, 45, true});
     link->SetWaitCap(200);
     EXPECT_EQ(link->Hand_Connect(), 1);
-    EXPECT_EQ(decoder.entries().back().body, (std::vector<uint8_t>{0x08, OP_UPDATE, 0xF0, 0, 0, 0}));
+    EXPECT_EQ(decoder.entries().back().body,
+              (std::vector<uint8_t>{0x08, OP_UPDATE, 0xF0, 0, 0, 0}));
     EXPECT_EQ(link->Get_Source(), 0);
 }
 

@@ -112,14 +112,14 @@ TEST_F(Apply, EqualizerBands) {
 
 TEST_F(Apply, CrossoverGoesThroughTheWritingRules) {
     ReadDspValueCallback(records, dsp(0x05, make<FilterRecord>([](FilterRecord& r) {
-                                         r.channel = 0;
-                                         r.hpType = 2;
-                                         r.hpFreq = 25000;
-                                         r.hpSlope = 3;
-                                         r.lpType = 7;
-                                         r.lpFreq = 3000;
-                                         r.lpSlope = 0;
-                                     })));
+                                          r.channel = 0;
+                                          r.hpType = 2;
+                                          r.hpFreq = 25000;
+                                          r.hpSlope = 3;
+                                          r.lpType = 7;
+                                          r.lpFreq = 3000;
+                                          r.lpSlope = 0;
+                                      })));
     const Crossover& x = live.channels[0].crossover;
     EXPECT_EQ(x.hp.fs(), 20);
     EXPECT_EQ(x.hp.type(), 2);
@@ -172,12 +172,12 @@ TEST_F(Apply, UnlockWhileLinkedTurnsLinkingOff) {
 TEST_F(Apply, MixLevelsOfRoutedInputsNeverReadAsSilent) {
     live.inputs[2] = {1, 2, 1, 2, 3, 3};
     ReadDspValueCallback(records, dsp(0x24, make<InputTrimRecord>([](InputTrimRecord& r) {
-                                         r.source = 2;
-                                         r.input = 1;
-                                         r.firstOut = 0;
-                                         r.lastOut = 6;
-                                         r.trims = {0, 0, -5, 60, 0, 80, 40};
-                                     })));
+                                          r.source = 2;
+                                          r.input = 1;
+                                          r.firstOut = 0;
+                                          r.lastOut = 6;
+                                          r.trims = {0, 0, -5, 60, 0, 80, 40};
+                                      })));
     const auto& levels = live.inputMixVolume[2][1];
     EXPECT_EQ(levels, (std::array<int32_t, 6>{0, 100, -5, 60, 100, 80}));
 }

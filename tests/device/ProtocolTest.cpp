@@ -30,10 +30,11 @@ TEST(CommandReport, ChecksumNegatesTheSumFromLengthToLastPayloadByte) {
 
 // Feeds `bytes` and returns every packet completed, as (class, body) pairs.
 std::vector<std::pair<uint8_t, std::vector<uint8_t>>> feed(PacketParser& p,
-                                                            const std::vector<uint8_t>& bytes) {
+                                                           const std::vector<uint8_t>& bytes) {
     std::vector<std::pair<uint8_t, std::vector<uint8_t>>> out;
     for (uint8_t b : bytes) {
-        if (p.step(b)) out.emplace_back(p.type(), std::vector<uint8_t>(p.body().begin(), p.body().end()));
+        if (p.step(b))
+            out.emplace_back(p.type(), std::vector<uint8_t>(p.body().begin(), p.body().end()));
     }
     return out;
 }
@@ -77,8 +78,11 @@ TEST(PacketParser, CasesFromTheWire) {
 
     const std::vector<ParserCase> cases = {
         {"one packet", vol, {hex("02 dd f2")}},
-        {"garbage and padding around it", cat({hex("00 13 55"), vol, hex("00 00")}), {hex("02 dd f2")}},
-        {"bytes between AA and 55 are skipped", cat({hex("aa 12"), std::vector<uint8_t>(vol.begin() + 1, vol.end())}),
+        {"garbage and padding around it",
+         cat({hex("00 13 55"), vol, hex("00 00")}),
+         {hex("02 dd f2")}},
+        {"bytes between AA and 55 are skipped",
+         cat({hex("aa 12"), std::vector<uint8_t>(vol.begin() + 1, vol.end())}),
          {hex("02 dd f2")}},
         {"two packets back to back", cat({vol, ack}), {hex("02 dd f2"), hex("08 ee 0a")}},
         {"bad checksum drops only that packet", cat({bad, ack}), {hex("08 ee 0a")}},
@@ -126,13 +130,33 @@ TEST(SettingKey, OnlyTheSameSettingOfAMergeableSetterIsReplaced) {
     };
     const Case cases[] = {
         {"main volume", 0x02, OP_SET, {20}, {13}, true},
-        {"same band, other value", 0x06, OP_SET, {0, 0, 2, 5, 3, 232, 2, 5, 14, 5}, {0, 0, 2, 5, 3, 200, 1, 0, 18, 0}, true},
-        {"other band", 0x06, OP_SET, {0, 0, 2, 6, 3, 232, 2, 5, 14, 5}, {0, 0, 2, 5, 3, 232, 2, 5, 14, 5}, false},
+        {"same band, other value",
+         0x06,
+         OP_SET,
+         {0, 0, 2, 5, 3, 232, 2, 5, 14, 5},
+         {0, 0, 2, 5, 3, 200, 1, 0, 18, 0},
+         true},
+        {"other band",
+         0x06,
+         OP_SET,
+         {0, 0, 2, 6, 3, 232, 2, 5, 14, 5},
+         {0, 0, 2, 5, 3, 232, 2, 5, 14, 5},
+         false},
         {"other scene", 0x08, OP_SET, {1, 0, 2, 2, 20}, {0, 0, 2, 2, 20}, false},
         {"trim of the same channel", 0x08, OP_SET, {0, 0, 2, 2, 20}, {0, 0, 2, 2, 12}, true},
         {"trim of another range", 0x08, OP_SET, {0, 0, 2, 3, 20, 20}, {0, 0, 2, 2, 12}, false},
-        {"high-pass vs low-pass", 0x05, OP_SET, {0, 0, 1, 2, 3, 0, 80, 2}, {0, 0, 1, 1, 3, 0, 80, 2}, false},
-        {"mixer level row", 0x24, OP_SET, {0, 5, 1, 0, 5, 1, 2, 3, 4, 5, 6}, {0, 5, 1, 0, 5, 0, 0, 0, 0, 0, 0}, true},
+        {"high-pass vs low-pass",
+         0x05,
+         OP_SET,
+         {0, 0, 1, 2, 3, 0, 80, 2},
+         {0, 0, 1, 1, 3, 0, 80, 2},
+         false},
+        {"mixer level row",
+         0x24,
+         OP_SET,
+         {0, 5, 1, 0, 5, 1, 2, 3, 4, 5, 6},
+         {0, 5, 1, 0, 5, 0, 0, 0, 0, 0, 0},
+         true},
         {"getters never", 0x02, OP_GET, {}, {}, false},
         {"mute of a channel is an action", 0x09, OP_SET, {0, 0, 1, 1, 1}, {0, 0, 1, 1, 0}, false},
         {"link is an action", 0x0E, OP_SET, {0, 1, 0}, {0, 1, 0}, false},

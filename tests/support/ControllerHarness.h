@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <set>
-#include <array>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control/EqualizerManager.h"
@@ -45,7 +45,8 @@ public:
         delaySlider[ch] = slider;
         delayText[ch] = text;
     }
-    void showChannelSelection(const std::array<bool, 6>& sel, const std::vector<int>& speakers) override {
+    void showChannelSelection(const std::array<bool, 6>& sel,
+                              const std::vector<int>& speakers) override {
         selection = sel;
         checkedSpeakers = speakers;
     }
@@ -96,9 +97,10 @@ protected:
     void build() {
         manager.reset();
         amp = std::make_shared<emu::VirtualAmplifier>(identity);
-        manager = std::make_unique<EqualizerManager>(std::make_shared<emu::VirtualBackend>(amp),
-                                                     view);
-        manager->SetMarkerCheck([this](const std::string& name) { return markers.count(name) > 0; });
+        manager =
+            std::make_unique<EqualizerManager>(std::make_shared<emu::VirtualBackend>(amp), view);
+        manager->SetMarkerCheck(
+            [this](const std::string& name) { return markers.count(name) > 0; });
         manager->link().SetWaitCap(waitCapMs);
         pump = std::make_unique<MessagePump>(*manager);
     }

@@ -44,11 +44,13 @@ TEST_F(MenuTest, ReturnsTheChosenItem) {
     EXPECT_EQ(c.text, QStringLiteral("Optical"));  // resolved when shown
 
     // The disabled item and the separator are skipped; a submenu opens with Right.
-    EXPECT_EQ(choose({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}).name,
-              QStringLiteral("item_sub_b"));
+    EXPECT_EQ(
+        choose({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}).name,
+        QStringLiteral("item_sub_b"));
     menu.setItemEnabled(QStringLiteral("item_first"), false);
     EXPECT_FALSE(menu.isItemEnabled(QStringLiteral("item_first")));
-    EXPECT_EQ(choose({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}).name, QStringLiteral("item_last"));
+    EXPECT_EQ(choose({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}).name,
+              QStringLiteral("item_last"));
     EXPECT_FALSE(choose({Qt::Key_Escape}).chosen());
 }
 
@@ -72,9 +74,9 @@ TEST_F(MenuTest, OpensBelowItsControlWithTextsOfTheCurrentLanguage) {
     // The program's own menus load from the package.
     PopupMenu option(&owner);
     ASSERT_TRUE(option.load(QStringLiteral("XML_OPTION_MENU")));
-    for (const char* name : {"option_item_firmware_upgrade", "option_item_reset_default", "option_item_about",
-                             "option_item_language", "option_item_language_en", "option_item_language_cn",
-                             "option_item_language_ru"})
+    for (const char* name : {"option_item_firmware_upgrade", "option_item_reset_default",
+                             "option_item_about", "option_item_language", "option_item_language_en",
+                             "option_item_language_cn", "option_item_language_ru"})
         EXPECT_TRUE(option.itemNames().contains(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(PopupMenu(&owner).load(QStringLiteral("xml/none.xml")));
     EXPECT_FALSE(PopupMenu(&owner).loadFromData("<Menu><MenuElement name='x'></Menu>"));

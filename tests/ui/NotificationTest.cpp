@@ -36,12 +36,13 @@ protected:
         action();
         Summary out;
         for (const std::string& s : window.summary())
-            if (withFocus || (s.rfind("setfocus", 0) != 0 && s.rfind("killfocus", 0) != 0)) out.push_back(s);
+            if (withFocus || (s.rfind("setfocus", 0) != 0 && s.rfind("killfocus", 0) != 0))
+                out.push_back(s);
         return out;
     }
     static void wheel(QWidget* w, int angle) {
-        QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, angle), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &e);
     }
     test::RecordingWindow window;
@@ -50,7 +51,8 @@ protected:
 TEST_F(NotificationTest, ButtonsAndOptions) {
     auto* check = control<QCheckBox>("check_a");
     auto* radio = control<QRadioButton>("radio_1");
-    EXPECT_EQ(after([&] { QTest::mouseClick(control("btn_plain"), Qt::LeftButton); }), Summary{"click btn_plain 7 -1"});
+    EXPECT_EQ(after([&] { QTest::mouseClick(control("btn_plain"), Qt::LeftButton); }),
+              Summary{"click btn_plain 7 -1"});
     EXPECT_EQ(after([&] { QTest::mouseClick(check, Qt::LeftButton); }),
               (Summary{"click check_a 2 -1", "selectchanged check_a 2 -1"}));
     EXPECT_TRUE(check->isChecked());
@@ -60,7 +62,8 @@ TEST_F(NotificationTest, ButtonsAndOptions) {
     EXPECT_EQ(after([&] { QTest::mouseClick(radio, Qt::LeftButton); }),
               (Summary{"click radio_1  -1", "selectchanged radio_1  -1"}));
     // A click on the option that is already selected changes nothing.
-    EXPECT_EQ(after([&] { QTest::mouseClick(radio, Qt::LeftButton); }), Summary{"click radio_1  -1"});
+    EXPECT_EQ(after([&] { QTest::mouseClick(radio, Qt::LeftButton); }),
+              Summary{"click radio_1  -1"});
 }
 
 TEST_F(NotificationTest, ProgramChangesAreNotReported) {
@@ -76,18 +79,22 @@ TEST_F(NotificationTest, ProgramChangesAreNotReported) {
 
 TEST_F(NotificationTest, CombosAndLists) {
     auto* combo = control<QComboBox>("combo_kind");
-    EXPECT_EQ(after([&] { QTest::keyClick(combo, Qt::Key_Down); }), Summary{"itemselect combo_kind  1"});
-    EXPECT_EQ(after([&] { QTest::keyClick(combo, Qt::Key_Down); }), Summary{"itemselect combo_kind  2"});
+    EXPECT_EQ(after([&] { QTest::keyClick(combo, Qt::Key_Down); }),
+              Summary{"itemselect combo_kind  1"});
+    EXPECT_EQ(after([&] { QTest::keyClick(combo, Qt::Key_Down); }),
+              Summary{"itemselect combo_kind  2"});
     EXPECT_TRUE(after([&] { QTest::keyClick(combo, Qt::Key_Down); }).empty());  // already last
 
     auto* list = control<QListWidget>("list_scenes");
     const QPoint item1 = list->visualItemRect(list->item(1)).center();
     EXPECT_EQ(after([&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item1); }),
               Summary{"itemclick list_scenes  1"});
-    const Summary dbl = after([&] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item1); });
+    const Summary dbl =
+        after([&] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item1); });
     EXPECT_NE(std::find(dbl.begin(), dbl.end(), "itemactivate list_scenes  1"), dbl.end());
     list->setCurrentRow(2);
-    EXPECT_EQ(after([&] { QTest::keyClick(list, Qt::Key_Return); }), Summary{"itemactivate list_scenes  2"});
+    EXPECT_EQ(after([&] { QTest::keyClick(list, Qt::Key_Return); }),
+              Summary{"itemactivate list_scenes  2"});
 }
 
 TEST_F(NotificationTest, SliderDragMovesThenReportsTheRelease) {
@@ -110,7 +117,8 @@ TEST_F(NotificationTest, SliderDragMovesThenReportsTheRelease) {
 
     // Keys and the wheel step the value and report at once; no step, no report.
     slider->setValue(5);
-    EXPECT_EQ(after([&] { QTest::keyClick(slider, Qt::Key_Right); }), Summary{"valuechanged slider_value 4 -1"});
+    EXPECT_EQ(after([&] { QTest::keyClick(slider, Qt::Key_Right); }),
+              Summary{"valuechanged slider_value 4 -1"});
     EXPECT_EQ(slider->value(), 6);
     EXPECT_EQ(after([&] { wheel(slider, 120); }), Summary{"valuechanged slider_value 4 -1"});
     slider->setValue(slider->maximum());
@@ -126,10 +134,14 @@ TEST_F(NotificationTest, EditKeysAndWheel) {
         Qt::KeyboardModifiers mods;
         const char* type;  // null: no notification
     } keys[] = {
-        {Qt::Key_Up, {}, "valuechangedup"},         {Qt::Key_Down, {}, "valuechangeddown"},
-        {Qt::Key_Left, {}, "valuechangedleft"},     {Qt::Key_Right, {}, "valuechangedright"},
-        {Qt::Key_Return, {}, "return"},             {Qt::Key_Enter, Qt::KeypadModifier, "return"},
-        {Qt::Key_Left, Qt::ShiftModifier, nullptr}, {Qt::Key_A, {}, nullptr},
+        {Qt::Key_Up, {}, "valuechangedup"},
+        {Qt::Key_Down, {}, "valuechangeddown"},
+        {Qt::Key_Left, {}, "valuechangedleft"},
+        {Qt::Key_Right, {}, "valuechangedright"},
+        {Qt::Key_Return, {}, "return"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "return"},
+        {Qt::Key_Left, Qt::ShiftModifier, nullptr},
+        {Qt::Key_A, {}, nullptr},
     };
     for (const auto& k : keys) {
         const Summary got = after([&] { QTest::keyClick(edit, k.key, k.mods); });
@@ -139,7 +151,7 @@ TEST_F(NotificationTest, EditKeysAndWheel) {
             EXPECT_TRUE(got.empty()) << k.key;
         }
     }
-    EXPECT_EQ(edit->text(), QStringLiteral("a2"));     // Shift+Left selected the "1", 'a' replaced it
+    EXPECT_EQ(edit->text(), QStringLiteral("a2"));  // Shift+Left selected the "1", 'a' replaced it
     EXPECT_EQ(after([&] { wheel(edit, 120); }), Summary{"valuechangedup edit_value 3 -1"});
     EXPECT_EQ(after([&] { wheel(edit, -240); }),
               (Summary{"valuechangeddown edit_value 3 -1", "valuechangeddown edit_value 3 -1"}));

@@ -31,7 +31,9 @@ protected:
         p.start(QStringLiteral(NORVANE_DSP_EXE), {});
         ASSERT_TRUE(p.waitForStarted(5000));
     }
-    std::string log(const char* cwd) { return test::readFile(dir.file(std::string(cwd) + "/save.log")); }
+    std::string log(const char* cwd) {
+        return test::readFile(dir.file(std::string(cwd) + "/save.log"));
+    }
     // Waits for a line on the program's console (standard error echoes the log at once; the
     // file itself is flushed only every few messages).
     static bool waitForConsole(QProcess& p, std::string& console, const char* text) {
@@ -69,9 +71,10 @@ TEST_F(ProgramTest, StartsLogsGuardsAndEndsCleanly) {
     stop(first);
 
     const std::string text = log("one");
-    EXPECT_EQ(text.find("] MODEL_NAME: DSP_K7_ULT\n"), 13u) << text;  // the first line, after "[hh:mm:ss.mmm"
-    for (const char* line : {"] MODEL_ID: 77\n", "] VERSION: v6.7.55\n", "] INNER_FW: 1, 45\n", "language 1: cn_zh\n",
-                             "main window closes\n", "exit 0\n"})
+    EXPECT_EQ(text.find("] MODEL_NAME: DSP_K7_ULT\n"), 13u)
+        << text;  // the first line, after "[hh:mm:ss.mmm"
+    for (const char* line : {"] MODEL_ID: 77\n", "] VERSION: v6.7.55\n", "] INNER_FW: 1, 45\n",
+                             "language 1: cn_zh\n", "main window closes\n", "exit 0\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_EQ(text.find("another instance"), std::string::npos);
     EXPECT_NE(log("two").find("another instance is running"), std::string::npos);

@@ -39,13 +39,16 @@ TEST(SkinArchive, RefusesDamagedPackages) {
     EXPECT_FALSE(archive.open(kSkinArchiveData, kSkinArchiveSize / 2, kSkinPassword, &error));
 
     // A flipped byte inside the first entry's data: the read fails instead of giving garbage.
-    QByteArray copy(reinterpret_cast<const char*>(kSkinArchiveData), static_cast<qsizetype>(kSkinArchiveSize));
+    QByteArray copy(reinterpret_cast<const char*>(kSkinArchiveData),
+                    static_cast<qsizetype>(kSkinArchiveSize));
     ASSERT_TRUE(archive.open(copy.constData(), static_cast<size_t>(copy.size()), kSkinPassword));
     const QString first = archive.entries().value(0);
     ASSERT_TRUE(archive.read(first));
     archive.close();
     copy[120] = static_cast<char>(copy[120] ^ 0x5A);
-    ASSERT_TRUE(archive.open(copy.constData(), static_cast<size_t>(copy.size()), kSkinPassword, &error)) << error;
+    ASSERT_TRUE(
+        archive.open(copy.constData(), static_cast<size_t>(copy.size()), kSkinPassword, &error))
+        << error;
     EXPECT_FALSE(archive.read(first, &error));
 }
 
@@ -72,7 +75,8 @@ TEST(Skin, IndexNamesWhatThePackageHolds) {
         const QString path = skin.imagePath(id);
         const QString stem = path.chopped(4);
         for (const char* suffix : {"", "@80", "@100", "@125", "@150", "@200"})
-            EXPECT_TRUE(entries.contains(stem + QLatin1String(suffix) + QLatin1String(".png"))) << path.toStdString() << suffix;
+            EXPECT_TRUE(entries.contains(stem + QLatin1String(suffix) + QLatin1String(".png")))
+                << path.toStdString() << suffix;
     }
     EXPECT_GT(images, 10);
     EXPECT_FALSE(skin.styleSheet().isEmpty());
@@ -91,7 +95,8 @@ TEST(Skin, ImagesComeInTheVariantOfTheScale) {
         EXPECT_EQ(scaled.width(), qRound(plain.width() * c.factor)) << c.dpi;
     }
     // By path as well as by id; an unknown image is null.
-    EXPECT_EQ(skin.image(QStringLiteral("images/logo.png"), 144).size(), skin.image(QStringLiteral("IMG_LOGO"), 144).size());
+    EXPECT_EQ(skin.image(QStringLiteral("images/logo.png"), 144).size(),
+              skin.image(QStringLiteral("IMG_LOGO"), 144).size());
     EXPECT_TRUE(skin.image(QStringLiteral("IMG_NONE"), 96).isNull());
 }
 

@@ -10,7 +10,9 @@ namespace norvane::ui {
 namespace {
 
 struct CountedRecord : EventRecord {
-    explicit CountedRecord(std::atomic<int>* alive, int value) : alive(alive), value(value) { ++*alive; }
+    explicit CountedRecord(std::atomic<int>* alive, int value) : alive(alive), value(value) {
+        ++*alive;
+    }
     ~CountedRecord() override { --*alive; }
     std::atomic<int>* alive;
     int value;
@@ -32,7 +34,8 @@ TEST(WindowMessages, PostedFromAnyThreadArriveInOrderOnTheUiThread) {
     std::thread sender([&] {
         for (int i = 0; i < 200; ++i)
             if (auto t = target.lock())
-                t->post(WindowMessage{1234, static_cast<uintptr_t>(i), 0, std::make_unique<CountedRecord>(&alive, i)});
+                t->post(WindowMessage{1234, static_cast<uintptr_t>(i), 0,
+                                      std::make_unique<CountedRecord>(&alive, i)});
     });
     sender.join();
     EXPECT_TRUE(seen.empty());  // nothing is handled on the sending thread

@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QString error;
-    if (!norvane::ui::Skin::global().load(norvane::ui::kSkinArchiveData, norvane::ui::kSkinArchiveSize,
-                                          norvane::ui::kSkinPassword, &error)) {
+    if (!norvane::ui::Skin::global().load(norvane::ui::kSkinArchiveData,
+                                          norvane::ui::kSkinArchiveSize, norvane::ui::kSkinPassword,
+                                          &error)) {
         fprintf(stderr, "skin package: %s\n", qPrintable(error));
         return 1;
     }

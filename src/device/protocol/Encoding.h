@@ -37,7 +37,11 @@ DelayBytes encodeDelay(double ms);
 // Main volume and trims: the value truncated toward zero as a two's-complement byte.
 uint8_t encodeSignedByte(double value);
 
-inline uint8_t hi8(uint32_t v) { return static_cast<uint8_t>((v >> 8) & 0xFF); }
-inline uint8_t lo8(uint32_t v) { return static_cast<uint8_t>(v & 0xFF); }
+inline uint8_t hi8(uint32_t v) {
+    return static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+inline uint8_t lo8(uint32_t v) {
+    return static_cast<uint8_t>(v & 0xFF);
+}
 
 }  // namespace norvane::proto

@@ -7,7 +7,9 @@
 namespace norvane::proto {
 
 namespace {
-uint8_t negSum(uint32_t sum) { return static_cast<uint8_t>(0u - sum); }
+uint8_t negSum(uint32_t sum) {
+    return static_cast<uint8_t>(0u - sum);
+}
 }  // namespace
 
 OutputReport buildCommandReport(uint8_t cls, uint8_t sub, uint8_t op,

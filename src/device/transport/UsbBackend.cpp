@@ -33,11 +33,15 @@ public:
             case HidString::Manufacturer:
                 rc = hid_get_manufacturer_string(mDev, buf, 255);
                 break;
-            case HidString::Product: rc = hid_get_product_string(mDev, buf, 255); break;
+            case HidString::Product:
+                rc = hid_get_product_string(mDev, buf, 255);
+                break;
             case HidString::SerialNumber:
                 rc = hid_get_serial_number_string(mDev, buf, 255);
                 break;
-            case HidString::Indexed1: rc = hid_get_indexed_string(mDev, 1, buf, 255); break;
+            case HidString::Indexed1:
+                rc = hid_get_indexed_string(mDev, 1, buf, 255);
+                break;
         }
         if (rc < 0) return false;
         buf[255] = L'\0';
@@ -57,9 +61,9 @@ public:
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             if (mCancelled) return -1;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  deadline - Clock::now())
-                                  .count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                    .count();
             const int slice = static_cast<int>(std::clamp<long long>(left, 0, kReadSliceMs));
             const int n = hid_read_timeout(mDev, buf, len, slice);
             if (n != 0 || left <= kReadSliceMs) return n;
@@ -82,7 +86,9 @@ private:
 
 }  // namespace
 
-int UsbBackend::init() { return hid_init(); }
+int UsbBackend::init() {
+    return hid_init();
+}
 
 std::unique_ptr<HidDevice> UsbBackend::openFirst(uint16_t vendorId, uint16_t productId) {
     hid_device* dev = hid_open(vendorId, productId, nullptr);

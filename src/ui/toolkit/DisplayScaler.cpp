@@ -33,7 +33,9 @@ T remembered(QObject* o, const char* name, const T& current) {
     return current;
 }
 
-int scaleLimit(int v, int dpi) { return v == 0 || v >= QWIDGETSIZE_MAX ? v : scaled(v, dpi); }
+int scaleLimit(int v, int dpi) {
+    return v == 0 || v >= QWIDGETSIZE_MAX ? v : scaled(v, dpi);
+}
 
 bool inLayout(const QWidget* w) {
     const QWidget* parent = w->parentWidget();
@@ -49,7 +51,8 @@ void scaleWidget(QWidget* w, int dpi, bool isRoot) {
     if (isRoot) {
         w->resize(scaled(g.width(), dpi), scaled(g.height(), dpi));
     } else if (!inLayout(w)) {
-        w->setGeometry(scaled(g.x(), dpi), scaled(g.y(), dpi), scaled(g.width(), dpi), scaled(g.height(), dpi));
+        w->setGeometry(scaled(g.x(), dpi), scaled(g.y(), dpi), scaled(g.width(), dpi),
+                       scaled(g.height(), dpi));
     }
     const QString style = remembered(w, kBaseStyle, w->styleSheet());
     if (!style.isEmpty()) w->setStyleSheet(ScaleStyleSheet(style, dpi));
@@ -59,8 +62,8 @@ void scaleWidget(QWidget* w, int dpi, bool isRoot) {
     }
     if (QLayout* layout = w->layout()) {
         const QMargins m = remembered(layout, kBaseMargins, layout->contentsMargins());
-        layout->setContentsMargins(scaled(m.left(), dpi), scaled(m.top(), dpi), scaled(m.right(), dpi),
-                                   scaled(m.bottom(), dpi));
+        layout->setContentsMargins(scaled(m.left(), dpi), scaled(m.top(), dpi),
+                                   scaled(m.right(), dpi), scaled(m.bottom(), dpi));
         const int spacing = remembered(layout, kBaseSpacing, layout->spacing());
         if (spacing >= 0) layout->setSpacing(scaled(spacing, dpi));
     }
@@ -123,7 +126,8 @@ void ApplySkinImages(QWidget* root, int dpi) {
             if (normal.isEmpty()) continue;
             QIcon icon(skin.image(normal, dpi));
             const QString selected = button->property("skiniconselected").toString();
-            if (!selected.isEmpty()) icon.addPixmap(skin.image(selected, dpi), QIcon::Normal, QIcon::On);
+            if (!selected.isEmpty())
+                icon.addPixmap(skin.image(selected, dpi), QIcon::Normal, QIcon::On);
             const QString disabled = button->property("skinicondisabled").toString();
             if (!disabled.isEmpty()) icon.addPixmap(skin.image(disabled, dpi), QIcon::Disabled);
             button->setIcon(icon);

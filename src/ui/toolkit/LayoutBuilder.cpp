@@ -26,9 +26,11 @@ void applyIndex(QWidget* root, int index) {
         if (data.contains(QLatin1String("%d")))
             w->setProperty("userdata", QString(data).replace(QLatin1String("%d"), number));
         // Shown texts count from 1: "CH%n" is "CH1" for index 0.
-        if (auto* label = qobject_cast<QLabel*>(w); label && label->text().contains(QLatin1String("%n")))
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && label->text().contains(QLatin1String("%n")))
             label->setText(label->text().replace(QLatin1String("%n"), ordinal));
-        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text().contains(QLatin1String("%n")))
+        if (auto* button = qobject_cast<QAbstractButton*>(w);
+            button && button->text().contains(QLatin1String("%n")))
             button->setText(button->text().replace(QLatin1String("%n"), ordinal));
     }
 }
@@ -77,7 +79,8 @@ QWidget* LayoutBuilder::buildFromData(const QByteArray& ui, QWidget* parent, int
     return root;
 }
 
-QWidget* LayoutBuilder::createWidget(const QString& className, QWidget* parent, const QString& name) {
+QWidget* LayoutBuilder::createWidget(const QString& className, QWidget* parent,
+                                     const QString& name) {
     QWidget* w = nullptr;
     if (mFactory) w = mFactory(className, parent);
     if (!w && className == QLatin1String("QLineEdit")) w = new SkinEdit(parent);

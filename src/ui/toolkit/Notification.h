@@ -58,7 +58,9 @@ struct Notification {
         const int v = userData.toInt(&ok);
         return ok ? v : -1;
     }
-    bool nameIs(const char* n) const { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; }
+    bool nameIs(const char* n) const {
+        return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+    }
     bool nameStartsWith(const char* prefix) const { return name.startsWith(QLatin1String(prefix)); }
 };
 

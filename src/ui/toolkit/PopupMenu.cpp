@@ -28,7 +28,9 @@ PopupMenu::PopupMenu(QWidget* owner, int dpi) : mMenu(new QMenu(owner)), mDpi(dp
     mMenu->setObjectName(QStringLiteral("popupmenu"));
 }
 
-PopupMenu::~PopupMenu() { delete mMenu; }
+PopupMenu::~PopupMenu() {
+    delete mMenu;
+}
 
 bool PopupMenu::load(const QString& idOrPath) {
     std::optional<QByteArray> data = Skin::global().read(Skin::global().resolveLayout(idOrPath));
@@ -41,14 +43,16 @@ bool PopupMenu::load(const QString& idOrPath) {
 
 bool PopupMenu::loadFromData(const QByteArray& data) {
     std::string error;
-    std::optional<xml::Element> root = xml::Parse(std::string_view(data.constData(), data.size()), &error);
+    std::optional<xml::Element> root =
+        xml::Parse(std::string_view(data.constData(), data.size()), &error);
     if (!root) {
         DebugLogA("menu layout: %s\n", error.c_str());
         return false;
     }
     mMenu->clear();
     mItems.clear();
-    std::function<void(QMenu*, const xml::Element&)> fill = [&](QMenu* menu, const xml::Element& parent) {
+    std::function<void(QMenu*, const xml::Element&)> fill = [&](QMenu* menu,
+                                                                const xml::Element& parent) {
         for (const xml::Element& el : parent.children) {
             if (xml::EqualsIgnoreCase(el.name, "Separator")) {
                 menu->addSeparator();
@@ -100,7 +104,9 @@ bool PopupMenu::isItemEnabled(const QString& name) const {
     return a && a->isEnabled();
 }
 
-QStringList PopupMenu::itemNames() const { return mItems.keys(); }
+QStringList PopupMenu::itemNames() const {
+    return mItems.keys();
+}
 
 QString PopupMenu::itemText(const QString& name) const {
     const QAction* a = mItems.value(name);

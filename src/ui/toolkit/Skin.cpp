@@ -25,7 +25,8 @@ bool Skin::load(const void* data, size_t size, const std::string& password, QStr
     if (!mArchive.open(data, size, password, &why)) return fail(why);
     std::optional<QByteArray> index = mArchive.read(kIndexPath, &why);
     if (!index) return fail(why);
-    std::optional<xml::Element> root = xml::Parse(std::string_view(index->constData(), index->size()), &why);
+    std::optional<xml::Element> root =
+        xml::Parse(std::string_view(index->constData(), index->size()), &why);
     if (!root) return fail(std::string(kIndexPath) + ": " + why);
     for (const xml::Element& el : root->children) {
         const std::string* id = el.attribute("id");
@@ -33,10 +34,13 @@ bool Skin::load(const void* data, size_t size, const std::string& password, QStr
         if (!id || !path) continue;
         const QString key = QString::fromStdString(*id);
         const QString value = NormalizeEntryPath(QString::fromStdString(*path));
-        if (xml::EqualsIgnoreCase(el.name, "Image")) mImages.insert(key, value);
-        else if (xml::EqualsIgnoreCase(el.name, "Xml")) mLayouts.insert(key, value);
+        if (xml::EqualsIgnoreCase(el.name, "Image"))
+            mImages.insert(key, value);
+        else if (xml::EqualsIgnoreCase(el.name, "Xml"))
+            mLayouts.insert(key, value);
     }
-    if (std::optional<QByteArray> qss = mArchive.read(kStyleSheetPath)) mStyleSheet = QString::fromUtf8(*qss);
+    if (std::optional<QByteArray> qss = mArchive.read(kStyleSheetPath))
+        mStyleSheet = QString::fromUtf8(*qss);
     return true;
 }
 
@@ -56,7 +60,9 @@ void Skin::provideTexts(TextCatalog& catalog) const {
     });
 }
 
-std::optional<QByteArray> Skin::read(const QString& path) const { return mArchive.read(path); }
+std::optional<QByteArray> Skin::read(const QString& path) const {
+    return mArchive.read(path);
+}
 
 QString Skin::resolveLayout(const QString& idOrPath) const {
     const QString path = mLayouts.value(idOrPath);
@@ -71,8 +77,10 @@ QPixmap Skin::image(const QString& idOrPath, int dpi) const {
     if (auto it = mImageCache.constFind(key); it != mImageCache.constEnd()) return *it;
 
     QPixmap pixmap;
-    for (const QString& name : {QString::fromStdString(ScaledImageName(path.toStdString(), dpi)), path}) {
-        if (std::optional<QByteArray> data = mArchive.read(name); data && pixmap.loadFromData(*data))
+    for (const QString& name :
+         {QString::fromStdString(ScaledImageName(path.toStdString(), dpi)), path}) {
+        if (std::optional<QByteArray> data = mArchive.read(name);
+            data && pixmap.loadFromData(*data))
             break;
     }
     if (pixmap.isNull()) DebugLogA("skin image %s is missing\n", path.toUtf8().constData());

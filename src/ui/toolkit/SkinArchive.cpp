@@ -23,9 +23,12 @@ QString NormalizeEntryPath(const QString& path) {
     return p;
 }
 
-SkinArchive::~SkinArchive() { close(); }
+SkinArchive::~SkinArchive() {
+    close();
+}
 
-bool SkinArchive::open(const void* data, size_t size, const std::string& password, std::string* error) {
+bool SkinArchive::open(const void* data, size_t size, const std::string& password,
+                       std::string* error) {
     close();
     zip_error_t err;
     zip_error_init(&err);
@@ -75,7 +78,8 @@ std::optional<QByteArray> SkinArchive::read(const QString& path, std::string* er
     const zip_int64_t index = zip_name_locate(mZip, name.constData(), ZIP_FL_ENC_UTF_8);
     if (index < 0) return fail("no entry " + name.toStdString());
     zip_stat_t st;
-    if (zip_stat_index(mZip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(mZip, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_SIZE))
         return fail(zip_strerror(mZip));
     if (st.size > static_cast<zip_uint64_t>(kMaxEntrySize)) return fail("entry too large");
 
@@ -84,13 +88,13 @@ std::optional<QByteArray> SkinArchive::read(const QString& path, std::string* er
     QByteArray out(static_cast<qsizetype>(st.size), Qt::Uninitialized);
     zip_int64_t total = 0;
     while (total < static_cast<zip_int64_t>(st.size)) {
-        const zip_int64_t n = zip_fread(file, out.data() + total, st.size - static_cast<zip_uint64_t>(total));
+        const zip_int64_t n =
+            zip_fread(file, out.data() + total, st.size - static_cast<zip_uint64_t>(total));
         if (n <= 0) break;
         total += n;
     }
     std::string readError;
-    if (total != static_cast<zip_int64_t>(st.size))
-        readError = zip_file_strerror(file);
+    if (total != static_cast<zip_int64_t>(st.size)) readError = zip_file_strerror(file);
     // Closing checks the CRC (and the authentication code of AES entries).
     const int closeCode = zip_fclose(file);
     if (!readError.empty()) return fail(name.toStdString() + ": " + readError);

@@ -27,7 +27,8 @@ public:
 
     // Opens the archive in `data` (not copied: the bytes must outlive this object) with the
     // password for its encrypted entries. A wrong password shows only when an entry is read.
-    bool open(const void* data, size_t size, const std::string& password, std::string* error = nullptr);
+    bool open(const void* data, size_t size, const std::string& password,
+              std::string* error = nullptr);
     void close();
     bool isOpen() const;
 

@@ -13,13 +13,24 @@ void SkinEdit::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const char* type = nullptr;
     switch (event->key()) {
-        case Qt::Key_Up: type = mods ? nullptr : notify::kValueChangedUp; break;
-        case Qt::Key_Down: type = mods ? nullptr : notify::kValueChangedDown; break;
-        case Qt::Key_Left: type = mods ? nullptr : notify::kValueChangedLeft; break;
-        case Qt::Key_Right: type = mods ? nullptr : notify::kValueChangedRight; break;
+        case Qt::Key_Up:
+            type = mods ? nullptr : notify::kValueChangedUp;
+            break;
+        case Qt::Key_Down:
+            type = mods ? nullptr : notify::kValueChangedDown;
+            break;
+        case Qt::Key_Left:
+            type = mods ? nullptr : notify::kValueChangedLeft;
+            break;
+        case Qt::Key_Right:
+            type = mods ? nullptr : notify::kValueChangedRight;
+            break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: type = notify::kReturn; break;
-        default: break;
+        case Qt::Key_Enter:
+            type = notify::kReturn;
+            break;
+        default:
+            break;
     }
     if (!type) {
         QLineEdit::keyPressEvent(event);

@@ -36,10 +36,14 @@ QString shownText(const QWidget* w) {
 }
 
 void showText(QWidget* w, const QString& s) {
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(s);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(s);
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(s);
-    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(s);
+    if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(s);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(s);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(s);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(s);
 }
 
 template <class Item>
@@ -60,13 +64,16 @@ void retranslateWidget(QWidget* w) {
     }
     const QVariant tip = w->property(kRawTip);
     if (tip.isValid()) {
-        if (w->toolTip() == w->property(kShownTip).toString()) setToolTip(w, tip.toString());
-        else w->setProperty(kRawTip, QVariant());
+        if (w->toolTip() == w->property(kShownTip).toString())
+            setToolTip(w, tip.toString());
+        else
+            w->setProperty(kRawTip, QVariant());
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         for (int i = 0; i < combo->count(); ++i) {
             const QVariant itemRaw = combo->itemData(i, kRawRole);
-            if (itemRaw.isValid() && combo->itemText(i) == combo->itemData(i, kShownRole).toString())
+            if (itemRaw.isValid() &&
+                combo->itemText(i) == combo->itemData(i, kShownRole).toString())
                 setItemText(combo, i, itemRaw.toString());
         }
     }
@@ -140,11 +147,13 @@ void adoptTexts(QWidget* root) {
         if (!w->toolTip().isEmpty() && !w->property(kRawTip).isValid()) setToolTip(w, w->toolTip());
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < combo->count(); ++i)
-                if (!combo->itemData(i, kRawRole).isValid()) setItemText(combo, i, combo->itemText(i));
+                if (!combo->itemData(i, kRawRole).isValid())
+                    setItemText(combo, i, combo->itemText(i));
         }
         if (auto* list = qobject_cast<QListWidget*>(w)) {
             for (int i = 0; i < list->count(); ++i)
-                if (!list->item(i)->data(kRawRole).isValid()) setItemText(list->item(i), list->item(i)->text());
+                if (!list->item(i)->data(kRawRole).isValid())
+                    setItemText(list->item(i), list->item(i)->text());
         }
     }
 }

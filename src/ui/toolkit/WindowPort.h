@@ -14,7 +14,8 @@ namespace norvane::ui {
 
 class MessageEvent : public QEvent {
 public:
-    explicit MessageEvent(WindowMessage message) : QEvent(eventType()), mMessage(std::move(message)) {}
+    explicit MessageEvent(WindowMessage message)
+        : QEvent(eventType()), mMessage(std::move(message)) {}
     static QEvent::Type eventType();
     WindowMessage& message() { return mMessage; }
 

@@ -32,7 +32,7 @@ struct Variant {
     const char* suffix;
     double factor;
 };
-constexpr Variant kVariants[] = {{"", 1.0},      {"@80", 0.8},   {"@100", 1.0},
+constexpr Variant kVariants[] = {{"", 1.0},      {"@80", 0.8},  {"@100", 1.0},
                                  {"@125", 1.25}, {"@150", 1.5}, {"@200", 2.0}};
 
 int fail(const std::string& message) {
@@ -44,7 +44,8 @@ bool renderSvg(const QByteArray& svg, double factor, QByteArray* png) {
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) return false;
     const QSize base = renderer.defaultSize();
-    const QSize size(std::max(1L, std::lround(base.width() * factor)), std::max(1L, std::lround(base.height() * factor)));
+    const QSize size(std::max(1L, std::lround(base.width() * factor)),
+                     std::max(1L, std::lround(base.height() * factor)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -86,7 +87,8 @@ bool writeSource(const QString& path, const QByteArray& archive, const QByteArra
         if (i % 24 == 23) text += '\n';
     }
     text += "};\nconst std::size_t kSkinArchiveSize = sizeof kSkinArchiveData;\n";
-    text += "const char kSkinPassword[] = " + cString(password) + ";\n\n}  // namespace norvane::ui\n";
+    text +=
+        "const char kSkinPassword[] = " + cString(password) + ";\n\n}  // namespace norvane::ui\n";
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return false;
     out.write(text.data(), static_cast<qint64>(text.size()));
@@ -103,10 +105,14 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == "--password" && i + 1 < args.size()) password = args[++i].toUtf8();
-        else if (a == "--zip" && i + 1 < args.size()) zipPath = args[++i];
-        else if (a == "--cpp" && i + 1 < args.size()) cppPath = args[++i];
-        else skinDir = a;
+        if (a == "--password" && i + 1 < args.size())
+            password = args[++i].toUtf8();
+        else if (a == "--zip" && i + 1 < args.size())
+            zipPath = args[++i];
+        else if (a == "--cpp" && i + 1 < args.size())
+            cppPath = args[++i];
+        else
+            skinDir = a;
     }
     if (password.isEmpty() || zipPath.isEmpty() || cppPath.isEmpty() || skinDir.isEmpty())
         return fail("usage: norvane-skinpack --password P --zip OUT.zip --cpp OUT.cpp SKIN_DIR");
@@ -126,7 +132,8 @@ int main(int argc, char** argv) {
             const QString stem = rel.left(rel.size() - 4);
             for (const Variant& v : kVariants) {
                 QByteArray png;
-                if (!renderSvg(data, v.factor, &png)) return fail("cannot draw " + rel.toStdString());
+                if (!renderSvg(data, v.factor, &png))
+                    return fail("cannot draw " + rel.toStdString());
                 entries[(stem + v.suffix + ".png").toStdString()] = png;
             }
         } else {
@@ -139,8 +146,10 @@ int main(int argc, char** argv) {
     if (!zip) return fail("cannot create " + zipPath.toStdString());
     const time_t fixedTime = 1577836800;  // 2020-01-01: the archive does not change with the clock
     for (const auto& [name, data] : entries) {
-        zip_source_t* source = zip_source_buffer(zip, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
-        const zip_int64_t index = source ? zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        zip_source_t* source =
+            zip_source_buffer(zip, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        const zip_int64_t index =
+            source ? zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
             const std::string why = zip_strerror(zip);
@@ -163,6 +172,7 @@ int main(int argc, char** argv) {
 
     QFile packed(zipPath);
     if (!packed.open(QIODevice::ReadOnly)) return fail("cannot read back " + zipPath.toStdString());
-    if (!writeSource(cppPath, packed.readAll(), password)) return fail("cannot write " + cppPath.toStdString());
+    if (!writeSource(cppPath, packed.readAll(), password))
+        return fail("cannot write " + cppPath.toStdString());
     return 0;
 }
