@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "control/MessagePump.h"
+#include "control/QuietView.h"
 #include "device/protocol/Protocol.h"
 #include "emu/VirtualBackend.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 using namespace norvane;
 using Clock = std::chrono::steady_clock;
-
-class QuietView : public ControlView {
-public:
-    void showMessage(const std::string&) override {}
-};
 
 double medianRoundTripMs(DeviceLink& link) {
     std::vector<double> samples;

@@ -15,6 +15,11 @@ void ConsoleView::showMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", userText(text).c_str());
 }
 
+void ConsoleView::settingNotTaken(const std::string& setting) {
+    mMessages.push_back("not taken: " + setting);
+    std::fprintf(stderr, "the amplifier did not take: %s\n", setting.c_str());
+}
+
 void ConsoleView::deviceInLoader() {
     mInLoader = true;
     showMessage("${device_status_unnormal}");

@@ -1,17 +1,19 @@
 #pragma once
 // The controller's view for the command-line tool: messages go to standard error as the
-// user-facing English texts, and what happened is remembered for the exit code.
+// user-facing English texts, and what happened is remembered for the exit code. A console has
+// no controls and asks no questions (QuietView).
 
 #include <string>
 #include <vector>
 
-#include "control/ControlView.h"
+#include "control/QuietView.h"
 
 namespace norvane::cli {
 
-class ConsoleView : public ControlView {
+class ConsoleView : public QuietView {
 public:
     void showMessage(const std::string& text) override;
+    void settingNotTaken(const std::string& setting) override;
     void deviceInLoader() override;
     void forceUpdate() override { mForceUpdate = true; }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AppInfo.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleView.h"
 #include "control/MainVolume.h"
@@ -54,8 +55,7 @@ std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
     const TuningModel& live = s->manager->records().currentProfile;
     if (s->view.inLoader()) {
         s->exitCode = kExitLoader;
-    } else if (s->manager->link().McuIsNormalMode() && live.model != -1 &&
-               live.model != kSupportedModel) {
+    } else if (s->manager->link().McuIsNormalMode() && live.model != -1 && live.model != kModelId) {
         s->exitCode = kExitOtherModel;  // the message named the model
     } else if (connectFailed) {
         s->exitCode = kExitNoAnswer;

@@ -1,11 +1,11 @@
-// EqualizerManager: construction, message handling and the connection.
+// EqualizerManager: construction, the collaborators' wiring, and the device events.
 #include "control/EqualizerManager.h"
 
 #include <unistd.h>
 
 #include "app/Log.h"
 #include "app/TextCatalog.h"
-#include "control/ChannelCurves.h"
+#include "device/EventRecords.h"
 #include "device/WindowMessages.h"
 
 namespace norvane {
@@ -34,7 +34,13 @@ EqualizerManager::EqualizerManager(std::shared_ptr<HidBackend> backend, ControlV
       mRecords(std::make_unique<TuningRecords>()),
       mTransportName(backend ? backend->describe() : std::string()),
       mLink(std::move(backend)),
-      mMarkerExists([](const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }) {
+      mMarkerExists([](const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }),
+      mEventsApplied([this] { return WaitForEventsApplied(); }),
+      mConnection(
+          context(),
+          ConnectionControl::Parts{mView, mView, mUpgrade, mEqualizer, mInputs,
+                                   [this](uint32_t message) { post(message); }, mEventsApplied},
+          mTransportName) {
     mLink.SetOutputChannelCount(kOutputCount);
     mLink.SetInputChannelCount(kMaxInputs);
     mLink.SetDecoder(&mDecoder);
@@ -45,12 +51,16 @@ EqualizerManager::~EqualizerManager() {
         mLink.DisableQueue();
         mLink.CloseHIDDevice(true);
     }
-    joinReadBack();
+    mConnection.joinReadBack();
     mLink.SetDecoder(nullptr);
 }
 
 void EqualizerManager::SetMainWindow(std::shared_ptr<MessageTarget> window) {
+    // Every device event comes to the controller; it tells the scene and memory windows what
+    // concerns them while they are open.
     mLink.SetWindow(LinkWindow::Main, window);
+    mLink.SetWindow(LinkWindow::Scene, window);
+    mLink.SetWindow(LinkWindow::Memory, window);
 }
 
 void EqualizerManager::SetMarkerCheck(std::function<bool(const std::string&)> exists) {
@@ -61,56 +71,41 @@ void EqualizerManager::post(uint32_t message) {
     mLink.Post(LinkWindow::Main, plain(message));
 }
 
-void EqualizerManager::setConnectState(ConnectState s) {
-    mConnectState = s;
-    mView.setConnectState(s);
-}
-
 bool EqualizerManager::HandleMessage(const WindowMessage& msg) {
-    TuningRecords& records = *mRecords;
     switch (msg.message) {
-        case WM_DSP_VALUE: {
-            const ModelUpdate u = ReadDspValueCallback(records, msg);
-            if (u.sendLinkOff) mLink.CH_Link_Ctrl(0, 0, 0, nullptr, false);
-            if (u.live()) refreshControls(u);
-            mView.modelUpdated(u);
-            if (u.disconnect) DisconnectDevice();
-            if (u.showDspOff) mView.showMessage("${dsp_is_off}");
+        case WM_DSP_VALUE:
+            onDspValue(msg);
             return true;
-        }
-        case WM_MCU_VALUE: {
-            const ModelUpdate u = ReadMcuValueCallback(records, msg, mLink.McuIsNormalMode());
-            if (u.what == ModelUpdate::What::Identity) mModelNumber = u.model;
-            mView.modelUpdated(u);
-            if (u.showModelMismatch) {
-                // "%s %d": the text of the key, then the model number.
-                mView.showMessage(TextCatalog::Global().GetText("${device_not_match}") + " " +
-                                  std::to_string(u.model));
-            }
+        case WM_MCU_VALUE:
+            onMcuValue(msg);
             return true;
-        }
         case WM_SCENE_VALUE:
-            mView.modelUpdated(ReadSenceValueCallback(records, msg, mCodec));
+        case WM_SCENE_DELETED:
+        case WM_SCENE_ID:
+            onSceneMessage(msg);
             return true;
         case WM_KTV_VALUE:
-            mView.modelUpdated(ReadKtvValueCallback(records, msg));
+            ReadKtvValueCallback(*mRecords, msg);
+            return true;
+        case WM_MEM_VALUE:
+            if (const auto* r = recordAs<MemoryRecord>(msg)) mMemory.wordRead(r->address, r->data);
             return true;
         case WM_DEVICE_IN_LOADER:
-            mView.deviceInLoader();
+            mUpgrade.deviceInLoader();
             return true;
         case WM_CONNECT_FAILED:
-            mView.showMessage(connectFailureText(true));
+            mView.showMessage(mConnection.connectFailureText(true));
             return true;
         case WM_SYNC_DONE:
             // The read-back is complete and applied: every channel's curve from the new values.
-            ComputeAllChannelCurves(records.currentProfile);
-            OnSyncDone();
+            mEqualizer.RecomputeAllCurves();
+            mConnection.OnSyncDone();
             return true;
         case WM_DISCONNECT:
-            DisconnectDevice();
+            mConnection.DisconnectDevice();
             return true;
         case WM_FORCE_UPDATE:
-            mView.forceUpdate();
+            mUpgrade.offerForcedUpdate();
             return true;
         case WM_SHOW_LOADING:
             mView.showLoading(true);
@@ -119,11 +114,49 @@ bool EqualizerManager::HandleMessage(const WindowMessage& msg) {
             mView.showLoading(false);
             return true;
         case WM_EVENTS_APPLIED:
-            if (auto* fence = dynamic_cast<FenceRecord*>(msg.record.get()))
+            if (auto* fence = dynamic_cast<FenceRecord*>(msg.record.get())) {
                 fence->applied.set_value();
+            }
             return true;
         default:
             return false;
+    }
+}
+
+void EqualizerManager::onDspValue(const WindowMessage& msg) {
+    const ModelUpdate u = ReadDspValueCallback(*mRecords, msg);
+    if (u.sendLinkOff) mLink.CH_Link_Ctrl(0, 0, 0, nullptr, false);
+    if (u.stopMainVolumeTimer) mInputs.stopMainVolumePolling();
+    if (u.live()) {
+        if (!mStrips.refresh(u) && !mInputs.refresh(u)) mEqualizer.refresh(u);
+        if (u.reselectCurrentChannel) mStrips.reselect();
+    }
+    if (u.disconnect) mConnection.DisconnectDevice();
+    if (u.showDspOff) mView.showMessage("${dsp_is_off}");
+}
+
+void EqualizerManager::onMcuValue(const WindowMessage& msg) {
+    const ModelUpdate u = ReadMcuValueCallback(*mRecords, msg, mLink.McuIsNormalMode());
+    if (u.what == ModelUpdate::What::Identity) mConnection.setModelNumber(u.model);
+    if (u.showModelMismatch) {
+        // "%s %d": the text of the key, then the model number.
+        mView.showMessage(TextCatalog::Global().GetText("${device_not_match}") + " " +
+                          std::to_string(u.model));
+    }
+}
+
+void EqualizerManager::onSceneMessage(const WindowMessage& msg) {
+    // A scene name (11) or the valid-scene mask (15) go to the records; the other scene
+    // messages are acknowledgements for the scene window.
+    if (msg.message == WM_SCENE_VALUE &&
+        (msg.wParam == kSceneNameEvent || msg.wParam == kSceneValidEvent)) {
+        ReadSenceValueCallback(*mRecords, msg, mCodec);
+    } else if (msg.message == WM_SCENE_VALUE) {
+        mScenes.sceneSaved(static_cast<int>(msg.wParam));
+    } else if (msg.message == WM_SCENE_DELETED) {
+        mScenes.sceneDeleted(static_cast<int>(msg.wParam));
+    } else {
+        mScenes.currentScene(static_cast<int>(msg.lParam));
     }
 }
 
@@ -140,122 +173,6 @@ bool EqualizerManager::WaitForEventsApplied() {
     } catch (const std::future_error&) {
         return false;  // the window went away with the message
     }
-}
-
-// ---------------------------------------------------------------------------------------
-// Connecting
-
-void EqualizerManager::ConnectDevice(bool reportFailure) {
-    if (mLink.IsDeviceOpen()) {
-        DisconnectDevice();
-        return;
-    }
-    joinReadBack();
-    mLink.OpenDevice();
-    if (!mLink.IsDeviceOpen()) {
-        DebugLogA("Can not conect usb devices, please connect devices again!\n");
-        if (reportFailure) mView.showMessage(connectFailureText(false));
-        setConnectState(ConnectState::Disconnected);
-        return;
-    }
-    mView.closeChildWindows(true);
-    DebugLogA("Connect OK\n");
-    setConnectState(ConnectState::Connecting);
-    if (mForceUpdateRunning && !mMarkerExists("noForceUpdate.ini")) {
-        setConnectState(ConnectState::Connected);
-        mView.forcedUpdateDeviceBack();
-        return;
-    }
-    mLink.DisableQueue();
-    post(WM_SHOW_LOADING);
-    startReadBack();
-}
-
-std::string EqualizerManager::connectFailureText(bool opened) const {
-    if (mTransportName.rfind("tcp:", 0) == 0) {
-        if (mLink.Backend().inUseByAnother()) return "${device_in_use}";
-        return TextWithValue("${device_connect_fail_tcp}", mTransportName.substr(4));
-    }
-    if (mTransportName == "virtual") {
-        return opened ? "${device_no_answer}" : "${device_connect_fail_virtual}";
-    }
-    return "${device_connect_fail}";
-}
-
-void EqualizerManager::DisconnectDevice() {
-    mView.closeChildWindows(false);
-    mLink.DisableQueue();
-    mLink.CloseHIDDevice(true);
-    setConnectState(ConnectState::Disconnected);
-    mModelNumber = -1;
-}
-
-void EqualizerManager::DevicePlugin() {
-    DebugLogA("DevicePlugin\n");
-    // ConnectDevice toggles: a second arrival (another interface, another amplifier) must not
-    // end the connection that is up.
-    if (mLink.IsDeviceOpen()) return;
-    ConnectDevice(false);
-}
-
-void EqualizerManager::DevicePlugOut() {
-    DebugLogA("DevicePlugOut\n");
-    DisconnectDevice();
-    if (!mForceUpdateRunning && !mView.upgradeWindowOpen()) mView.pluggedOut();
-}
-
-void EqualizerManager::OnSyncDone() {
-    if (!mLink.McuIsNormalMode()) return;  // the loader: the button stays "connecting"
-    if (!mLink.IsDeviceOpen() || mModelNumber == -1) {
-        DisconnectDevice();
-        return;
-    }
-    setConnectState(ConnectState::Connected);
-    mLink.EnableQueue();
-    mView.updateEqualizer(-1);
-}
-
-void EqualizerManager::startReadBack() {
-    mReadBackRunning = true;
-    mReadBack = std::thread([this] { readBackThread(); });
-}
-
-void EqualizerManager::joinReadBack() {
-    if (mReadBack.joinable()) mReadBack.join();
-}
-
-bool EqualizerManager::forceUpdateDue() const {
-    if (mMarkerExists("noForceUpdate.ini") || !mLink.McuIsNormalMode()) return false;
-    const TuningModel& live = mRecords->currentProfile;
-    return live.mainVersion < kBuiltInMasterVersion ||
-           (live.mainVersion == kBuiltInMasterVersion && live.slaveVersion < kBuiltInSlaveVersion);
-}
-
-void EqualizerManager::readBackThread() {
-    DebugLogA("Read mcu value thread start!\n");
-    if (PC_UI_Status_Init() == -1) {
-        post(WM_CLOSE_LOADING);
-        post(WM_CONNECT_FAILED);
-        post(WM_DISCONNECT);
-        mReadBackRunning = false;
-        return;
-    }
-    // Every answer has been posted; once the UI thread has applied them all, the records hold
-    // the device's settings and the identity checks below can read them.
-    WaitForEventsApplied();
-    post(WM_SYNC_DONE);
-    post(WM_CLOSE_LOADING);
-    DebugLogA("Read mcu value thread end!\n");
-
-    const bool normal = mLink.McuIsNormalMode();
-    if (mRecords->currentProfile.model != kSupportedModel && normal) {
-        // The mismatch message was shown when the handshake was applied.
-        post(WM_CLOSE_LOADING);
-        post(WM_DISCONNECT);
-    } else if (forceUpdateDue()) {
-        post(WM_FORCE_UPDATE);
-    }
-    mReadBackRunning = false;
 }
 
 }  // namespace norvane

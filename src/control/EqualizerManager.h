@@ -1,36 +1,44 @@
 #pragma once
-// EqualizerManager: the controller. It owns the tuning records (the live record, ten scene
-// records and their names), the one DeviceLink and its decoder, and carries out what the user
-// asks for: connecting and reading the device back, and (in later parts) every edit. It is free
-// of any UI toolkit: the main window reaches it through its operations and HandleMessage, and
-// it reaches the window through ControlView.
+// EqualizerManager: the controller, and the front the windows and the command-line tool talk
+// to. It owns the tuning records (the live record, ten scene records and their names), the one
+// DeviceLink and its decoder, and collaborators by concern, each with a view interface of its
+// own (ControlView.h):
+//   ConnectionControl  connecting, hot plug, the read-back
+//   OutputStrips       channel volumes, delays, mute, phase, roles, link, lock, main volume
+//   EqualizerControl   the edited output's equalizer and crossovers, the response curves
+//   InputsControl      the input source, the routing of inputs, the main-volume poll
+//   ScenesProfiles     sending records and scenes, reading a stored scene, scene window
+//   UpgradeControl     the firmware: loader, forced update
+//   MemoryControl      the DSP memory window's reads and writes
+// Device events reach the controller as posted window messages; HandleMessage applies each to
+// the records (DeviceEventApply.h) and tells the collaborators what changed.
 //
 // Threads: construct, call the operations and HandleMessage on one thread (the UI thread),
-// which alone writes the records. The read-back thread sends commands and posts messages; it
-// reads the records only after the UI thread has applied every event it caused (a fence).
+// which alone writes the records. Job threads (the read-back, pushes, the main-volume poll)
+// send commands and post messages; they read the records only after the UI thread has applied
+// every event they caused (a fence).
 
-#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/AppInfo.h"
+#include "control/ConnectionControl.h"
 #include "control/ControlView.h"
 #include "control/DelayUnits.h"
+#include "control/EqualizerControl.h"
+#include "control/InputsControl.h"
+#include "control/MemoryControl.h"
+#include "control/OutputStrips.h"
+#include "control/ScenesProfiles.h"
+#include "control/UpgradeControl.h"
 #include "device/DeviceLink.h"
 #include "device/ResponseDecoder.h"
 #include "model/SceneNameCodec.h"
 #include "model/TuningRecords.h"
 
 namespace norvane {
-
-// The device model the tool supports, and its built-in firmware version.
-constexpr int kSupportedModel = 77;
-constexpr int kBuiltInMasterVersion = 1;
-constexpr int kBuiltInSlaveVersion = 45;
 
 class EqualizerManager {
 public:
@@ -46,79 +54,78 @@ public:
     // Handles one posted message. True when it was one of the controller's.
     bool HandleMessage(const WindowMessage& msg);
 
-    // --- Connection -------------------------------------------------------------------
-    // The Connect button (reportFailure true), the start-up attempt and plug-in (false).
-    void ConnectDevice(bool reportFailure);
-    void DisconnectDevice();
-    void DevicePlugin();
-    void DevicePlugOut();
-    // The main window's handler of WM_SYNC_DONE.
-    void OnSyncDone();
-    ConnectState connectState() const { return mConnectState; }
-    // Model number of the connected device, -1 when none (or refused).
-    int modelNumber() const { return mModelNumber; }
-    // A forced firmware update is running (its window exists).
-    void SetForcedUpdateRunning(bool running) { mForceUpdateRunning = running; }
-    bool forcedUpdateRunning() const { return mForceUpdateRunning; }
-
-    // --- Read-back (run on a job thread, never on the UI thread) --------------------------
-    // The full read-back of the live settings: -1 when the handshake got no answer, else 0.
-    int PC_UI_Status_Init();
-    // Reads stored scene `scene` (1..10) into its scene record.
-    void ReadSceneValues(int scene);
-    // Waits until the UI thread has applied every event posted before this call (or the
-    // window is gone, or 10 s have passed). True when it was applied.
+    // --- Connection (ConnectionControl) ------------------------------------------------------
+    void ConnectDevice(bool reportFailure) { mConnection.ConnectDevice(reportFailure); }
+    void DisconnectDevice() { mConnection.DisconnectDevice(); }
+    void DevicePlugin() { mConnection.DevicePlugin(); }
+    void DevicePlugOut() { mConnection.DevicePlugOut(); }
+    void OnSyncDone() { mConnection.OnSyncDone(); }
+    ConnectState connectState() const { return mConnection.connectState(); }
+    int modelNumber() const { return mConnection.modelNumber(); }
+    bool readBackRunning() const { return mConnection.readBackRunning(); }
+    const std::string& transportName() const { return mConnection.transportName(); }
+    std::string connectFailureText(bool opened) const {
+        return mConnection.connectFailureText(opened);
+    }
+    // The full read-back of the live settings (a job thread): -1 without a handshake, else 0.
+    int PC_UI_Status_Init() { return mConnection.PC_UI_Status_Init(); }
+    // Waits until the UI thread has applied every event posted before this call (or the window
+    // is gone, or 10 s have passed). True when it was applied. Job threads only.
     bool WaitForEventsApplied();
 
-    // --- Sending records (job threads) ---------------------------------------------------
-    void SetReadCurProfileToMCU(const TuningModel& record);
-    void SetReadWholeProfileToMCU();
+    // --- Firmware (UpgradeControl) -------------------------------------------------------------
+    void SetForcedUpdateRunning(bool running) { mUpgrade.SetForcedUpdateRunning(running); }
+    bool forcedUpdateRunning() const { return mUpgrade.forcedUpdateRunning(); }
 
-    // --- Output strips, main volume, amplifier (UI thread) ---------------------------------
-    // Each stores the new value in the live record, shows it through the view and queues the
-    // matching command (dropped while not connected). `ch` is an output 0..5; others are
-    // ignored.
-    void SetChVolume(int ch, int sliderTenths);
-    void SetChVolumeEdit(int ch, const std::string& text);
-    void SetChVolumeUp(int ch, bool up);
-    void SetChDelay(int ch, int sliderMicros);
-    void SetChDelayEdit(int ch, const std::string& text);
-    void SetChDelayUp(int ch, bool up);
-    void SetDelayUnit(DelayUnit unit);
-    DelayUnit delayUnit() const { return mDelayUnit; }
-    void SetChMute(int ch, bool muted);
-    void SetChPhase(int ch, bool reversed);
-    void SetChSynchronize(int ch, bool checked);
-    void SetCurChannelChange(int ch);
-    void SetSpeakerFocus(int role);
-    // The items of an output's role menu: each role's menu key, whether some output holds it
-    // (shown with a tick) and whether `ch` may take it.
-    struct RoleMenuItem {
-        std::string key;
-        int role = 0;
-        bool inUse = false;
-        bool enabled = false;
-    };
-    std::vector<RoleMenuItem> OutputMenuItems(int ch) const;
-    void SetOutputValue(int ch, const std::string& key);
-    void SetOutputReset();
-    void SetOutputLink();
-    void SetOutpuLock();
-    void SetMainVolume(int position);
-    void SetMainVolumeEdit(const std::string& text);
-    void SetMainVolumeUp(bool up);
-    void SetMainMute(bool muted);
-    void UpdateAllVolumeEdit();
-    void SetAmpOnOff();
-    void SetAmpState(bool on);
-    // The input-source selector chose `source` (0..8): shows its input routing and, when
-    // connected, switches the device and starts polling its main volume.
-    void SetInputSource(int source);
-    // The option of input `input` (1..6) of output `out` was switched: routes the input of the
-    // current source to the output or not (an input switched on at level 0 gets level 100).
-    void SetChannelInput(int input, int out, bool on);
+    // --- Scenes and profiles (ScenesProfiles; job threads) --------------------------------------
+    void ReadSceneValues(int scene) { mScenes.ReadSceneValues(scene); }
+    void SetReadCurProfileToMCU(const TuningModel& record) {
+        mScenes.SetReadCurProfileToMCU(record);
+    }
+    void SetReadWholeProfileToMCU() { mScenes.SetReadWholeProfileToMCU(); }
+    void SetScenesView(ScenesView* view) { mScenes.SetView(view); }
 
-    // --- Access -------------------------------------------------------------------------
+    // --- Output strips, main volume, amplifier (OutputStrips) -----------------------------------
+    void SetChVolume(int ch, int sliderTenths) { mStrips.SetChVolume(ch, sliderTenths); }
+    void SetChVolumeEdit(int ch, const std::string& text) { mStrips.SetChVolumeEdit(ch, text); }
+    void SetChVolumeUp(int ch, bool up) { mStrips.SetChVolumeUp(ch, up); }
+    void SetChDelay(int ch, int sliderMicros) { mStrips.SetChDelay(ch, sliderMicros); }
+    void SetChDelayEdit(int ch, const std::string& text) { mStrips.SetChDelayEdit(ch, text); }
+    void SetChDelayUp(int ch, bool up) { mStrips.SetChDelayUp(ch, up); }
+    void SetDelayUnit(DelayUnit unit) { mStrips.SetDelayUnit(unit); }
+    DelayUnit delayUnit() const { return mStrips.delayUnit(); }
+    void SetChMute(int ch, bool muted) { mStrips.SetChMute(ch, muted); }
+    void SetChPhase(int ch, bool reversed) { mStrips.SetChPhase(ch, reversed); }
+    void SetChSynchronize(int ch, bool checked) { mStrips.SetChSynchronize(ch, checked); }
+    void SetCurChannelChange(int ch) { mStrips.SetCurChannelChange(ch); }
+    void SetSpeakerFocus(int role) { mStrips.SetSpeakerFocus(role); }
+    using RoleMenuItem = OutputStrips::RoleMenuItem;
+    std::vector<RoleMenuItem> OutputMenuItems(int ch) const { return mStrips.OutputMenuItems(ch); }
+    void SetOutputValue(int ch, const std::string& key) { mStrips.SetOutputValue(ch, key); }
+    void SetOutputReset() { mStrips.SetOutputReset(); }
+    void SetOutputLink() { mStrips.SetOutputLink(); }
+    void SetOutpuLock() { mStrips.SetOutpuLock(); }
+    void SetMainVolume(int position) { mStrips.SetMainVolume(position); }
+    void SetMainVolumeEdit(const std::string& text) { mStrips.SetMainVolumeEdit(text); }
+    void SetMainVolumeUp(bool up) { mStrips.SetMainVolumeUp(up); }
+    void SetMainMute(bool muted) { mStrips.SetMainMute(muted); }
+    void UpdateAllVolumeEdit() { mStrips.UpdateAllVolumeEdit(); }
+    void SetAmpOnOff() { mStrips.SetAmpOnOff(); }
+    void SetAmpState(bool on) { mStrips.SetAmpState(on); }
+
+    // --- Inputs (InputsControl) ------------------------------------------------------------------
+    void SetInputSource(int source) { mInputs.SetInputSource(source); }
+    void SetChannelInput(int input, int out, bool on) { mInputs.SetChannelInput(input, out, on); }
+    bool mainVolumePolling() const { return mInputs.mainVolumePolling(); }
+
+    // --- DSP memory (MemoryControl)
+    // ---------------------------------------------------------------
+    void SetMemoryView(MemoryView* view) { mMemory.SetView(view); }
+    bool ReadMemoryWord(uint32_t address) { return mMemory.ReadWord(address); }
+    void WriteMemoryWord(uint32_t address, uint32_t data) { mMemory.WriteWord(address, data); }
+
+    // --- Access
+    // ------------------------------------------------------------------------------------
     DeviceLink& link() { return mLink; }
     TuningRecords& records() { return *mRecords; }
     const TuningRecords& records() const { return *mRecords; }
@@ -127,50 +134,31 @@ public:
     void SetSceneNameCodePage(const std::string& codePage) { mCodec = SceneNameCodec(codePage); }
     // Marker files ("noForceUpdate.ini" ...); by default looked up in the current folder.
     void SetMarkerCheck(std::function<bool(const std::string&)> exists);
-    // The read-back job has finished (for callers that wait on it).
-    bool readBackRunning() const { return mReadBackRunning; }
-    // The transport's name: "usb", "virtual" or "tcp:HOST:PORT".
-    const std::string& transportName() const { return mTransportName; }
-    // What to tell the user when the amplifier cannot be reached (`opened` false: it could not
-    // be opened; true: it opened but did not answer), in the terms of the transport: a USB
-    // cable, a relay's address (or that it serves another program), or the virtual amplifier's
-    // plug.
-    std::string connectFailureText(bool opened) const;
 
 private:
-    void setConnectState(ConnectState s);
-    void startReadBack();
-    void joinReadBack();
-    void readBackThread();
-    void readEqualizerBands(int scene);
-    void sendRecord(const TuningModel& record, int scene, bool allSources, bool immediately);
+    ControlContext context() { return ControlContext{mLink, *mRecords}; }
     void post(uint32_t message);
-    bool forceUpdateDue() const;
-    void refreshControls(const ModelUpdate& u);
-    void sendTrim(int ch);
-    void sendDelay(int ch);
-    void showVolume(int ch);
-    void recordSyncReference(int ch);
-    void propagateVolume(int from, float diff);
-    void applyDelay(int ch, float ms, int sliderMicros);
-    void showRoles();
-    void endLink();
+    void onDspValue(const WindowMessage& msg);
+    void onMcuValue(const WindowMessage& msg);
+    void onSceneMessage(const WindowMessage& msg);
 
     ControlView& mView;
     std::unique_ptr<TuningRecords> mRecords;
     SceneNameCodec mCodec;
-    std::string mTransportName;  // "usb", "virtual", "tcp:HOST:PORT"
+    std::string mTransportName;  // read from the backend before the link takes it
     DeviceLink mLink;
     ResponseDecoder mDecoder{mLink};
     std::function<bool(const std::string&)> mMarkerExists;
+    std::function<bool()> mEventsApplied;
 
-    ConnectState mConnectState = ConnectState::Disconnected;
-    int mModelNumber = -1;
-    bool mForceUpdateRunning = false;
-    DelayUnit mDelayUnit = DelayUnit::Milliseconds;
-
-    std::thread mReadBack;
-    std::atomic<bool> mReadBackRunning{false};
+    // Collaborators; each lives as long as the manager and uses what is declared above it.
+    EqualizerControl mEqualizer{context(), mView};
+    OutputStrips mStrips{context(), mView, mView, mEqualizer};
+    InputsControl mInputs{context(), mView};
+    UpgradeControl mUpgrade{context(), mView, mMarkerExists};
+    ScenesProfiles mScenes{context(), mCodec, mEventsApplied};
+    MemoryControl mMemory{context()};
+    ConnectionControl mConnection;
 };
 
 }  // namespace norvane

@@ -14,7 +14,7 @@ QString FirmwareVersionText(const AboutDeviceInfo& info) {
         .arg(info.slaveVersion);
 }
 
-CAboutWnd::CAboutWnd(QWidget* owner)
+CAboutWnd::CAboutWnd(SkinWindow* owner)
     : CDialogWnd(owner, QStringLiteral("AboutWnd"), QStringLiteral("msgwnd")) {}
 
 bool CAboutWnd::create() {
@@ -31,7 +31,7 @@ void CAboutWnd::showInfo(const AboutDeviceInfo& info) {
     }
 }
 
-int ShowAbout(QWidget* owner, const AboutDeviceInfo& info) {
+int ShowAbout(SkinWindow* owner, const AboutDeviceInfo& info) {
     CAboutWnd dialog(owner);
     if (!dialog.create()) return kCloseCancel;
     dialog.showInfo(info);

@@ -17,7 +17,7 @@ struct AboutDeviceInfo {
 class CAboutWnd : public CDialogWnd {
     Q_OBJECT
 public:
-    explicit CAboutWnd(QWidget* owner);
+    explicit CAboutWnd(SkinWindow* owner);
     bool create();
     // Fills fw_version, soft_version, inner_fw_version and company_title.
     void showInfo(const AboutDeviceInfo& info);
@@ -26,6 +26,6 @@ public:
 // The text of fw_version: the model name without a device, otherwise "<model> <Version> vM.S".
 QString FirmwareVersionText(const AboutDeviceInfo& info);
 
-int ShowAbout(QWidget* owner, const AboutDeviceInfo& info);
+int ShowAbout(SkinWindow* owner, const AboutDeviceInfo& info);
 
 }  // namespace norvane::ui

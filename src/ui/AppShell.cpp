@@ -64,13 +64,14 @@ int RunDesktop(int argc, char** argv) {
     InstallQuitOnSignals();
 
     QString error;
-    if (!Skin::global().load(kSkinArchiveData, kSkinArchiveSize, kSkinPassword, &error)) {
+    Skin skin;
+    if (!skin.load(kSkinArchiveData, kSkinArchiveSize, kSkinPassword, &error)) {
         QMessageBox::critical(nullptr, QString::fromLatin1(kMainWindowTitle),
                               QStringLiteral("The skin package cannot be read: %1").arg(error));
         return 1;
     }
     TextCatalog& texts = TextCatalog::Global();
-    Skin::global().provideTexts(texts);
+    skin.provideTexts(texts);
     const int lan = ReadConfigInt(kConfigKeyLanguage, kLanEnglish);
     LoadLanguages(texts, lan);
     DebugLogA("language %d: %s\n", lan, texts.GetLanguage().c_str());
@@ -78,7 +79,7 @@ int RunDesktop(int argc, char** argv) {
     int code = 0;
     bool restart = false;
     {
-        CMainWnd window(device);
+        CMainWnd window(skin, device);
         if (!window.create()) {
             QMessageBox::critical(nullptr, QString::fromLatin1(kMainWindowTitle),
                                   QStringLiteral("The main window's layout is missing."));
@@ -97,7 +98,8 @@ int RunDesktop(int argc, char** argv) {
                                             QCoreApplication::arguments().mid(1)))
         DebugLogA("the program cannot be started again\n");
     DebugLogA("exit %d\n", code);
-    Skin::global().unload();
+    TextCatalog::Global().SetFileSource({});  // the skin that provided the files is going
+    skin.unload();
     LogClose();
     return 0;
 }

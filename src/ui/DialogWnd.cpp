@@ -8,8 +8,8 @@
 
 namespace norvane::ui {
 
-CDialogWnd::CDialogWnd(QWidget* owner, const QString& className, const QString& caption)
-    : SkinWindow(owner, Qt::Tool) {
+CDialogWnd::CDialogWnd(SkinWindow* owner, const QString& className, const QString& caption)
+    : SkinWindow(owner->skin(), owner, Qt::Tool) {
     setObjectName(className);
     setWindowTitle(caption);
 }

@@ -24,7 +24,7 @@ class CDialogWnd : public SkinWindow {
 public:
     // `className` becomes the object name ("MsgWnd"), `caption` the window title ("msgwnd"),
     // by which the main window finds open dialogs.
-    CDialogWnd(QWidget* owner, const QString& className, const QString& caption);
+    CDialogWnd(SkinWindow* owner, const QString& className, const QString& caption);
 
     // Builds the layout and applies the display scale of the screens. False when the layout
     // is missing (logged); such a dialog must not be run.

@@ -7,7 +7,7 @@
 
 namespace norvane::ui {
 
-CLoadingWnd::CLoadingWnd(QWidget* owner)
+CLoadingWnd::CLoadingWnd(SkinWindow* owner)
     : CDialogWnd(owner, QStringLiteral("LoadingWnd"), QStringLiteral("loadingwnd")) {}
 
 bool CLoadingWnd::create() {
@@ -37,8 +37,7 @@ void CLoadingWnd::hideEvent(QHideEvent* event) {
 void CLoadingWnd::drawSpinner() {
     auto* label = findControl<QLabel>(QStringLiteral("loading_icon"));
     if (!label) return;
-    const QPixmap source =
-        Skin::global().image(label->property("skinimage").toString(), displayScale());
+    const QPixmap source = skin().image(label->property("skinimage").toString(), displayScale());
     if (source.isNull()) return;
     QPixmap frame(source.size());
     frame.fill(Qt::transparent);

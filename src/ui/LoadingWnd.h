@@ -12,7 +12,7 @@ public:
     static constexpr int kSpinTimer = 1;
     static constexpr int kSpinIntervalMs = 80;
 
-    explicit CLoadingWnd(QWidget* owner);
+    explicit CLoadingWnd(SkinWindow* owner);
     bool create();
     // Ends the modal run with `code`.
     void close(int code) { endModal(code); }

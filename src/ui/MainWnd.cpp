@@ -44,8 +44,9 @@ BackendChoice chooseBackend(const std::string& device) {
 
 }  // namespace
 
-CMainWnd::CMainWnd(const std::string& device)
-    : mInstanceLock(std::string(kInstanceNamePrefix) + kModelName),
+CMainWnd::CMainWnd(const Skin& skin, const std::string& device)
+    : SkinWindow(skin),
+      mInstanceLock(std::string(kInstanceNamePrefix) + kModelName),
       mBackend(chooseBackend(device)),
       mManager(mBackend.backend, *this) {
     setObjectName(QStringLiteral("MainWnd"));
@@ -63,9 +64,7 @@ CMainWnd::~CMainWnd() {
 void CMainWnd::shutDownDevice() {
     mClosing = true;
     if (mWatcher) mWatcher->stop();
-    killWindowTimer(kGetMainVolumeTimer);
     mManager.DisconnectDevice();  // a waiting query ends when the device closes
-    joinPoll();
     // A read-back still running waits until the events it caused are applied. A closing
     // window drops them instead (which releases the wait), so hand over what is posted until
     // the read-back ends.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "control/ControlView.h"
 #include "control/EqualizerManager.h"
@@ -34,16 +35,13 @@ public:
     static constexpr int kOutputChannels = 6;
     static constexpr int kEqBands = 31;
     static constexpr int kSpeakerIcons = 24;
-    // Polls the main volume after an input-source switch, which changes it on the device.
-    static constexpr int kGetMainVolumeTimer = 4114;
-    static constexpr int kGetMainVolumeIntervalMs = 1000;
-    static constexpr int kGetMainVolumeCount = 10;
     // Posted by the hot-plug sources: wParam 1 arrival, 0 removal; the record names the device.
     static constexpr uint32_t kWmDeviceChange = 1300;
 
     // `device` is the transport: "usb" (default), "virtual" or "tcp:HOST:PORT". A name that is
     // none of these is logged and taken as "usb"; callers check names with makeBackend first.
-    explicit CMainWnd(const std::string& device = "usb");
+    // `skin` holds the program's layouts, images and style; it must outlive the window.
+    explicit CMainWnd(const Skin& skin, const std::string& device = "usb");
     ~CMainWnd() override;
 
     // Builds the layout and its rows, applies the display scale and centres the window.
@@ -85,14 +83,18 @@ public:
     static bool IsAmplifierName(const std::string& name);
 
     // --- ControlView ---------------------------------------------------------------------
-    void setConnectState(ConnectState state) override;
     void showMessage(const std::string& text) override;
-    void showLoading(bool show) override;
-    void modelUpdated(const ModelUpdate& u) override;
-    void deviceInLoader() override;
-    void pluggedOut() override;
     int ask(const std::string& text, const std::vector<std::string>& buttons) override;
     int askLinkDirection() override;
+    void settingNotTaken(const std::string& setting) override;
+    void setConnectState(ConnectState state) override;
+    void showLoading(bool show) override;
+    void closeChildWindows(bool upgradeWindowToo) override;
+    void pluggedOut() override;
+    void deviceInLoader() override;
+    void forceUpdate() override;
+    void forcedUpdateDeviceBack() override;
+    bool upgradeWindowOpen() const override;
     void showChannelVolume(int ch, int sliderTenths, const std::string& text) override;
     void showChannelDelay(int ch, int sliderMicros, const std::string& text) override;
     void showChannelMute(int ch, bool muted) override;
@@ -101,6 +103,7 @@ public:
     void showChannelSelection(const std::array<bool, 6>& selected,
                               const std::vector<int>& checkedSpeakers) override;
     void channelSelected(int ch) override;
+    void updateEqualizer(int selectedBand) override;
     void showRoleButton(int ch, const std::string& text) override;
     void showSpeakerIcons(const std::vector<int>& visibleRoles) override;
     void setRoleButtonsEnabled(bool enabled) override;
@@ -112,7 +115,6 @@ public:
     void showAmpState(bool on) override;
     void showSource(int source) override;
     void showChannelInputs(int ch, int mask) override;
-    void startMainVolumePolling() override;
 
 protected:
     void notify(const Notification& n) override;
@@ -131,8 +133,17 @@ private:
     // The band columns (MainWndBands.cpp): all bands side by side when the screen has the
     // room, else the layout's columns in a scrolling row.
     void layoutBands();
-    void routeClick(const Notification& n);
-    void routeEdit(const Notification& n);
+    // The notification routing table (MainWndRouting.cpp).
+    struct Route {
+        enum Match { Prefix, Name };  // name starts with, or equals (without regard to case)
+        const char* type;
+        const char* name;
+        Match match;
+        void (*handler)(CMainWnd&, const Notification&);
+        bool final = false;  // the toolkit's default handling does not follow
+        bool matches(const Notification& n) const;
+    };
+    static const std::vector<Route>& routes();
     void openOutputMenu(int ch, QWidget* anchor);
     void openOptionMenu(QWidget* anchor);
     void menuChosen(const QString& item);
@@ -143,9 +154,7 @@ private:
     void moveFocus(const Notification& n);
     void deviceChanged(bool arrived, const std::string& name);
     void closeMessageDialog();
-    void pollMainVolume();
     void shutDownDevice();
-    void joinPoll();
 
     platform::SingleInstanceLock mInstanceLock;
     BackendChoice mBackend;
@@ -153,10 +162,6 @@ private:
     std::unique_ptr<platform::DeviceWatcher> mWatcher;
     QPointer<CLoadingWnd> mLoading;
     int mMenuChannel = -1;
-    int mMainVolumePolls = 0;
-    // The main-volume query waits for its answer, so it runs off the UI thread.
-    std::thread mPoll;
-    std::atomic<bool> mPollRunning{false};
     bool mClosing = false;
     bool mRestart = false;
     ConnectState mShownState = ConnectState::Disconnected;

@@ -32,110 +32,125 @@ std::string editOf(const Notification& n) {
 
 }  // namespace
 
+// One row per kind of control: the notification type, the control-name prefix (or the whole
+// name), and what the notification does. The first matching row handles a notification; the
+// toolkit's default handling then runs as well, unless the row is final.
+const std::vector<CMainWnd::Route>& CMainWnd::routes() {
+    using N = const Notification&;
+    using W = CMainWnd&;
+    static const std::vector<Route> table = {
+        // Clicks. The window keeps its size; the toolkit minimises.
+        {notify::kClick, "maxbtn", Route::Name, [](W, N) {}, true},
+        {notify::kClick, "minbtn", Route::Name, [](W, N) {}},
+        {notify::kClick, "ch_output_btn", Route::Prefix,
+         [](W w, N n) { w.openOutputMenu(n.userIndex(), n.sender); }},
+        {notify::kClick, "btnConnect", Route::Prefix,
+         [](W w, N) { w.mManager.ConnectDevice(true); }},
+        {notify::kClick, "btn_amp_onoff", Route::Prefix, [](W w, N) { w.mManager.SetAmpOnOff(); }},
+        {notify::kClick, "btn_option", Route::Prefix, [](W w, N n) { w.openOptionMenu(n.sender); }},
+        {notify::kClick, "btn_reset_output", Route::Prefix,
+         [](W w, N) { w.mManager.SetOutputReset(); }},
+        {notify::kClick, "ch_enable_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetCurChannelChange(n.userIndex()); }},
+        {notify::kClick, "speaker_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetSpeakerFocus(n.userIndex()); }},
+        {notify::kClick, "btn_lock_output", Route::Prefix,
+         [](W w, N) { w.mManager.SetOutpuLock(); }},
+        {notify::kClick, "btn_link_output", Route::Prefix,
+         [](W w, N) { w.mManager.SetOutputLink(); }},
+        // Options.
+        {notify::kSelectChanged, "ch_mute_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChMute(n.userIndex(), checkedOf(n)); }},
+        {notify::kSelectChanged, "ch_phase_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChPhase(n.userIndex(), checkedOf(n)); }},
+        {notify::kSelectChanged, "ch_synchronize_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChSynchronize(n.userIndex(), checkedOf(n)); }},
+        {notify::kSelectChanged, "main_mute", Route::Prefix,
+         [](W w, N n) { w.mManager.SetMainMute(checkedOf(n)); }},
+        {notify::kSelectChanged, "option_ch_in", Route::Prefix,
+         [](W w, N n) {
+             // option_ch_in<k>_<output>: input k (1..6) of the output in the user data.
+             const int input = n.name.size() > 12 ? n.name[12].digitValue() : -1;
+             if (input >= 1 && input <= 6)
+                 w.mManager.SetChannelInput(input, n.userIndex(), checkedOf(n));
+         }},
+        // Sliders, while dragged and when released.
+        {notify::kValueChanged, "slider_main_volume", Route::Prefix,
+         [](W w, N n) { w.mManager.SetMainVolume(sliderOf(n)); }},
+        {notify::kMoveValueChanged, "slider_main_volume", Route::Prefix,
+         [](W w, N n) { w.mManager.SetMainVolume(sliderOf(n)); }},
+        {notify::kValueChanged, "slider_ch_volume_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChVolume(n.userIndex(), sliderOf(n)); }},
+        {notify::kMoveValueChanged, "slider_ch_volume_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChVolume(n.userIndex(), sliderOf(n)); }},
+        {notify::kValueChanged, "slider_ch_delay_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChDelay(n.userIndex(), sliderOf(n)); }},
+        {notify::kMoveValueChanged, "slider_ch_delay_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChDelay(n.userIndex(), sliderOf(n)); }},
+        // Steps of edits: Up and Down keys, wheel.
+        {notify::kValueChangedUp, "edit_main_volume", Route::Prefix,
+         [](W w, N) { w.mManager.SetMainVolumeUp(true); }},
+        {notify::kValueChangedDown, "edit_main_volume", Route::Prefix,
+         [](W w, N) { w.mManager.SetMainVolumeUp(false); }},
+        {notify::kValueChangedUp, "edit_ch_volume_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChVolumeUp(n.userIndex(), true); }},
+        {notify::kValueChangedDown, "edit_ch_volume_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChVolumeUp(n.userIndex(), false); }},
+        {notify::kValueChangedUp, "edit_ch_delay_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChDelayUp(n.userIndex(), true); }},
+        {notify::kValueChangedDown, "edit_ch_delay_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChDelayUp(n.userIndex(), false); }},
+        // The keyboard ring: Left and Right along it, Enter down a band column (the band's
+        // commit follows from the focus it loses).
+        {notify::kValueChangedLeft, "", Route::Prefix, [](W w, N n) { w.moveFocus(n); }},
+        {notify::kValueChangedRight, "", Route::Prefix, [](W w, N n) { w.moveFocus(n); }},
+        {notify::kReturn, "eq_freq_", Route::Prefix, [](W w, N n) { w.moveFocus(n); }},
+        {notify::kReturn, "eq_q_", Route::Prefix, [](W w, N n) { w.moveFocus(n); }},
+        {notify::kReturn, "eq_gain_", Route::Prefix, [](W w, N n) { w.moveFocus(n); }},
+        // Commits of edits.
+        {notify::kKillFocus, "edit_main_volume", Route::Name,
+         [](W w, N n) { w.mManager.SetMainVolumeEdit(editOf(n)); }},
+        {notify::kReturn, "edit_main_volume", Route::Name,
+         [](W w, N n) { w.mManager.SetMainVolumeEdit(editOf(n)); }},
+        {notify::kKillFocus, "edit_ch_delay_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChDelayEdit(n.userIndex(), editOf(n)); }},
+        {notify::kReturn, "edit_ch_delay_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChDelayEdit(n.userIndex(), editOf(n)); }},
+        {notify::kKillFocus, "edit_ch_volume_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChVolumeEdit(n.userIndex(), editOf(n)); }},
+        {notify::kReturn, "edit_ch_volume_", Route::Prefix,
+         [](W w, N n) { w.mManager.SetChVolumeEdit(n.userIndex(), editOf(n)); }},
+        // Focus: a channel's delay slider shows while its delay is edited.
+        {notify::kSetFocus, "edit_ch_delay_", Route::Prefix,
+         [](W w, N n) { w.showDelaySlider(n.userIndex()); }},
+        {notify::kSetFocus, "slider_ch_delay_", Route::Prefix,
+         [](W w, N n) { w.showDelaySlider(n.userIndex()); }},
+        {notify::kSetFocus, "", Route::Prefix, [](W w, N) { w.showDelaySlider(-1); }},
+        // Combo boxes.
+        {notify::kItemSelect, "comb_ch_unit", Route::Prefix,
+         [](W w, N n) {
+             if (n.index >= 0 && n.index <= 2)
+                 w.mManager.SetDelayUnit(static_cast<DelayUnit>(n.index));
+         }},
+        {notify::kItemSelect, "btn_input_source", Route::Name,
+         [](W w, N n) { w.mManager.SetInputSource(n.index); }},
+    };
+    return table;
+}
+
+bool CMainWnd::Route::matches(const Notification& n) const {
+    if (!n.is(type)) return false;
+    return match == Name ? n.nameIs(name) : n.nameStartsWith(name);
+}
+
 void CMainWnd::notify(const Notification& n) {
-    if (n.is(notify::kClick)) {
-        if (n.nameIs("maxbtn")) return;  // the window keeps its size
-        if (!n.nameIs("minbtn")) routeClick(n);
-    } else if (n.is(notify::kSelectChanged)) {
-        const int ch = n.userIndex();
-        if (n.nameStartsWith("ch_mute_"))
-            mManager.SetChMute(ch, checkedOf(n));
-        else if (n.nameStartsWith("ch_phase_"))
-            mManager.SetChPhase(ch, checkedOf(n));
-        else if (n.nameStartsWith("ch_synchronize_"))
-            mManager.SetChSynchronize(ch, checkedOf(n));
-        else if (n.nameStartsWith("main_mute"))
-            mManager.SetMainMute(checkedOf(n));
-        else if (n.nameStartsWith("option_ch_in") && n.name.size() > 12 &&
-                 n.name[12] >= QLatin1Char('1') && n.name[12] <= QLatin1Char('6'))
-            mManager.SetChannelInput(n.name[12].digitValue(), ch, checkedOf(n));
-    } else if (n.is(notify::kValueChanged) || n.is(notify::kMoveValueChanged)) {
-        if (n.nameStartsWith("slider_main_volume"))
-            mManager.SetMainVolume(sliderOf(n));
-        else if (n.nameStartsWith("slider_ch_volume_"))
-            mManager.SetChVolume(n.userIndex(), sliderOf(n));
-        else if (n.nameStartsWith("slider_ch_delay_"))
-            mManager.SetChDelay(n.userIndex(), sliderOf(n));
-    } else if (n.is(notify::kValueChangedUp) || n.is(notify::kValueChangedDown)) {
-        const bool up = n.is(notify::kValueChangedUp);
-        if (n.nameStartsWith("edit_main_volume"))
-            mManager.SetMainVolumeUp(up);
-        else if (n.nameStartsWith("edit_ch_volume_"))
-            mManager.SetChVolumeUp(n.userIndex(), up);
-        else if (n.nameStartsWith("edit_ch_delay_"))
-            mManager.SetChDelayUp(n.userIndex(), up);
-    } else if (n.is(notify::kValueChangedLeft) || n.is(notify::kValueChangedRight)) {
-        moveFocus(n);
-    } else if (n.is(notify::kReturn) &&
-               (n.nameStartsWith("eq_freq_") || n.nameStartsWith("eq_q_") ||
-                n.nameStartsWith("eq_gain_"))) {
-        moveFocus(n);  // the band's commit follows from the focus it loses
-    } else if (n.is(notify::kKillFocus) || n.is(notify::kReturn)) {
-        routeEdit(n);
-    } else if (n.is(notify::kSetFocus)) {
-        const bool delay =
-            n.nameStartsWith("edit_ch_delay_") || n.nameStartsWith("slider_ch_delay_");
-        showDelaySlider(delay ? n.userIndex() : -1);
-    } else if (n.is(notify::kItemSelect)) {
-        if (n.nameStartsWith("comb_ch_unit") && n.index >= 0 && n.index <= 2)
-            mManager.SetDelayUnit(static_cast<DelayUnit>(n.index));
-        else if (n.nameIs("btn_input_source"))
-            mManager.SetInputSource(n.index);
-    } else if (n.is(notify::kTimer) && n.index == kGetMainVolumeTimer) {
-        DebugLogA("GET_MAIN_VOLUME_TIMER, getMainVolumeTimer=%d\n", mMainVolumePolls);
-        if (mMainVolumePolls > 0 && mManager.connectState() == ConnectState::Connected) {
-            pollMainVolume();
-            --mMainVolumePolls;
-        } else {
-            killWindowTimer(kGetMainVolumeTimer);
-        }
+    for (const Route& route : routes()) {
+        if (!route.matches(n)) continue;
+        route.handler(*this, n);
+        if (route.final) return;
+        break;
     }
     SkinWindow::notify(n);
-}
-
-void CMainWnd::pollMainVolume() {
-    if (mPollRunning) return;  // the last query still waits for its answer
-    joinPoll();
-    mPollRunning = true;
-    mPoll = std::thread([this] {
-        mManager.link().Get_Main_Volume();  // the answer arrives as a device event
-        mPollRunning = false;
-    });
-}
-
-void CMainWnd::joinPoll() {
-    if (mPoll.joinable()) mPoll.join();
-}
-
-void CMainWnd::routeClick(const Notification& n) {
-    const int index = n.userIndex();
-    if (n.nameStartsWith("ch_output_btn"))
-        openOutputMenu(index, n.sender);
-    else if (n.nameStartsWith("btnConnect"))
-        mManager.ConnectDevice(true);
-    else if (n.nameStartsWith("btn_amp_onoff"))
-        mManager.SetAmpOnOff();
-    else if (n.nameStartsWith("btn_option"))
-        openOptionMenu(n.sender);
-    else if (n.nameStartsWith("btn_reset_output"))
-        mManager.SetOutputReset();
-    else if (n.nameStartsWith("ch_enable_"))
-        mManager.SetCurChannelChange(index);
-    else if (n.nameStartsWith("speaker_"))
-        mManager.SetSpeakerFocus(index);
-    else if (n.nameStartsWith("btn_lock_output"))
-        mManager.SetOutpuLock();
-    else if (n.nameStartsWith("btn_link_output"))
-        mManager.SetOutputLink();
-}
-
-void CMainWnd::routeEdit(const Notification& n) {
-    if (n.nameIs("edit_main_volume"))
-        mManager.SetMainVolumeEdit(editOf(n));
-    else if (n.nameStartsWith("edit_ch_delay_"))
-        mManager.SetChDelayEdit(n.userIndex(), editOf(n));
-    else if (n.nameStartsWith("edit_ch_volume_"))
-        mManager.SetChVolumeEdit(n.userIndex(), editOf(n));
 }
 
 void CMainWnd::showDelaySlider(int ch) {

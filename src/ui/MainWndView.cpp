@@ -3,6 +3,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QMetaObject>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/Log.h"
@@ -32,6 +33,9 @@ void setSlider(QWidget* w, int value) {
 bool validChannel(int ch) {
     return ch >= 0 && ch < CMainWnd::kOutputChannels;
 }
+
+// How long a short notice stays in the connection line.
+constexpr int kNoticeMs = 6000;
 
 }  // namespace
 
@@ -121,16 +125,43 @@ void CMainWnd::showLoading(bool show) {
     loading->deleteLater();
 }
 
-void CMainWnd::modelUpdated(const ModelUpdate& u) {
-    if (u.stopMainVolumeTimer && hasWindowTimer(kGetMainVolumeTimer)) {
-        killWindowTimer(kGetMainVolumeTimer);
-        mMainVolumePolls = 0;
-    }
-}
-
 void CMainWnd::deviceInLoader() {
     // The firmware-upgrade window does not exist yet: the notice alone tells the user.
     showMessage("${device_status_unnormal}");
+}
+
+// The forced update is offered by the firmware-upgrade windows, which the program does not
+// have yet; the offer and the device's return during an update are logged.
+void CMainWnd::forceUpdate() {
+    DebugLogA("forced update due; no upgrade window to offer it\n");
+}
+
+void CMainWnd::forcedUpdateDeviceBack() {
+    DebugLogA("device back during a forced update\n");
+}
+
+bool CMainWnd::upgradeWindowOpen() const {
+    return false;
+}
+
+// The mixer and firmware-upgrade windows, which close around a connection, do not exist yet.
+void CMainWnd::closeChildWindows(bool upgradeWindowToo) {
+    (void)upgradeWindowToo;
+}
+
+// The response curves are drawn by the curve control of the equalizer editor; the chart is a
+// still grid until it exists.
+void CMainWnd::updateEqualizer(int selectedBand) {
+    (void)selectedBand;
+}
+
+void CMainWnd::settingNotTaken(const std::string& setting) {
+    QWidget* hint = control("connection_hint");
+    if (!hint) return;
+    // A short notice in the connection line; the line says its usual again after a while.
+    setText(hint, qs(TextWithValue("${setting_not_taken}", setting)));
+    hint->setStyleSheet(QStringLiteral("color: #f0a23b;"));
+    QTimer::singleShot(kNoticeMs, this, [this] { showConnectionHint(); });
 }
 
 void CMainWnd::pluggedOut() {
@@ -244,11 +275,6 @@ void CMainWnd::showSource(int source) {
                 option->setVisible(four);
                 option->setEnabled(four);
             }
-}
-
-void CMainWnd::startMainVolumePolling() {
-    mMainVolumePolls = kGetMainVolumeCount;
-    setWindowTimer(kGetMainVolumeTimer, kGetMainVolumeIntervalMs);
 }
 
 void CMainWnd::showChannelInputs(int ch, int mask) {

@@ -7,7 +7,7 @@
 
 namespace norvane::ui {
 
-CMsgCheckBoxWnd::CMsgCheckBoxWnd(QWidget* owner)
+CMsgCheckBoxWnd::CMsgCheckBoxWnd(SkinWindow* owner)
     : CDialogWnd(owner, QStringLiteral("MsgCheckBoxWnd"), QStringLiteral("msgcbwnd")) {}
 
 void CMsgCheckBoxWnd::setContent(const QString& title, const QString& text,
@@ -32,7 +32,7 @@ void CMsgCheckBoxWnd::onConfirm() {
         endModal(2);
 }
 
-int ShowChoice(QWidget* owner, const QString& title, const QString& text,
+int ShowChoice(SkinWindow* owner, const QString& title, const QString& text,
                const QStringList& optionTexts) {
     CMsgCheckBoxWnd dialog(owner);
     if (!dialog.create(QStringLiteral("XML_CHECKBOX_MSG"))) return kCloseCancel;

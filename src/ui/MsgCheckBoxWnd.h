@@ -12,7 +12,7 @@ namespace norvane::ui {
 class CMsgCheckBoxWnd : public CDialogWnd {
     Q_OBJECT
 public:
-    explicit CMsgCheckBoxWnd(QWidget* owner);
+    explicit CMsgCheckBoxWnd(SkinWindow* owner);
     // The message label grows to fit its text. The option texts are used only when both are
     // given.
     void setContent(const QString& title, const QString& text, const QStringList& optionTexts);
@@ -22,7 +22,7 @@ protected:
 };
 
 // Returns 1 or 2 for the chosen option, 0 when cancelled or closed.
-int ShowChoice(QWidget* owner, const QString& title, const QString& text,
+int ShowChoice(SkinWindow* owner, const QString& title, const QString& text,
                const QStringList& optionTexts);
 
 }  // namespace norvane::ui

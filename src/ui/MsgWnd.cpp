@@ -6,7 +6,7 @@
 
 namespace norvane::ui {
 
-CMsgWnd::CMsgWnd(QWidget* owner)
+CMsgWnd::CMsgWnd(SkinWindow* owner)
     : CDialogWnd(owner, QStringLiteral("MsgWnd"), QStringLiteral("msgwnd")) {}
 
 void CMsgWnd::setMessage(const QString& title, const QString& text) {
@@ -34,7 +34,7 @@ void CMsgWnd::setButtons(const QStringList& texts, int count) {
     }
 }
 
-int ShowMessage(QWidget* owner, const QString& title, const QString& text,
+int ShowMessage(SkinWindow* owner, const QString& title, const QString& text,
                 const QStringList& buttonTexts, int buttonCount) {
     CMsgWnd dialog(owner);
     if (!dialog.create(QStringLiteral("XML_MSG"))) return kCloseCancel;
@@ -43,7 +43,7 @@ int ShowMessage(QWidget* owner, const QString& title, const QString& text,
     return dialog.run();
 }
 
-int ShowQuestion(QWidget* owner, const QString& title, const QString& text) {
+int ShowQuestion(SkinWindow* owner, const QString& title, const QString& text) {
     CMsgWnd dialog(owner);
     if (!dialog.create(QStringLiteral("XML_MSG"))) return kCloseCancel;
     dialog.setMessage(title, text);

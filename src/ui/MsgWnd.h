@@ -11,7 +11,7 @@ namespace norvane::ui {
 class CMsgWnd : public CDialogWnd {
     Q_OBJECT
 public:
-    explicit CMsgWnd(QWidget* owner);
+    explicit CMsgWnd(SkinWindow* owner);
     // Texts are keys or plain texts; empty ones leave the layout's texts.
     void setMessage(const QString& title, const QString& text);
     // confirm_btn gets texts[0]; with a count below 2 cancel_btn is hidden, otherwise it gets
@@ -20,13 +20,13 @@ public:
 };
 
 // Shows the message dialog and returns its close code: 1 confirm, 0 cancel or close, 2 third.
-int ShowMessage(QWidget* owner, const QString& title, const QString& text,
+int ShowMessage(SkinWindow* owner, const QString& title, const QString& text,
                 const QStringList& buttonTexts, int buttonCount);
-inline int ShowMessage(QWidget* owner, const QString& title, const QString& text,
+inline int ShowMessage(SkinWindow* owner, const QString& title, const QString& text,
                        const QStringList& buttonTexts) {
     return ShowMessage(owner, title, text, buttonTexts, static_cast<int>(buttonTexts.size()));
 }
 // A yes/no question with the layout's own confirm and cancel buttons: 1 confirm, 0 otherwise.
-int ShowQuestion(QWidget* owner, const QString& title, const QString& text);
+int ShowQuestion(SkinWindow* owner, const QString& title, const QString& text);
 
 }  // namespace norvane::ui

@@ -19,7 +19,7 @@ QString CutToUnits(const QString& text, int maxUnits) {
     return cut;
 }
 
-CNameMsgWnd::CNameMsgWnd(QWidget* owner, int maxUnits)
+CNameMsgWnd::CNameMsgWnd(SkinWindow* owner, int maxUnits)
     : CDialogWnd(owner, QStringLiteral("NameMsgWnd"), QStringLiteral("namemsgwnd")),
       mMaxUnits(std::max(0, maxUnits)) {}
 
@@ -57,7 +57,7 @@ void CNameMsgWnd::keyPressEvent(QKeyEvent* event) {
     CDialogWnd::keyPressEvent(event);
 }
 
-int AskName(QWidget* owner, QString& name, int maxUnits) {
+int AskName(SkinWindow* owner, QString& name, int maxUnits) {
     CNameMsgWnd dialog(owner, maxUnits);
     if (!dialog.create(QStringLiteral("XML_MSG_NAME"))) return kCloseCancel;
     dialog.setName(name);
@@ -66,7 +66,7 @@ int AskName(QWidget* owner, QString& name, int maxUnits) {
     return code;
 }
 
-int AskName(QWidget* owner, char16_t* nameBuffer, size_t bufferUnits) {
+int AskName(SkinWindow* owner, char16_t* nameBuffer, size_t bufferUnits) {
     if (!nameBuffer || bufferUnits == 0) return kCloseCancel;
     const size_t capacity = bufferUnits - 1;  // room for the terminator
     size_t length = 0;

@@ -17,7 +17,7 @@ class CNameMsgWnd : public CDialogWnd {
     Q_OBJECT
 public:
     // `maxUnits`: the most UTF-16 code units the name may hold.
-    CNameMsgWnd(QWidget* owner, int maxUnits);
+    CNameMsgWnd(SkinWindow* owner, int maxUnits);
     void setName(const QString& name);
     // The confirmed name (the edit's text when confirmed).
     const QString& name() const { return mName; }
@@ -38,10 +38,10 @@ QString CutToUnits(const QString& text, int maxUnits);
 
 // Asks for a name, showing `name` first; on 1 `name` holds the new name (at most maxUnits
 // units). Returns the close code.
-int AskName(QWidget* owner, QString& name, int maxUnits);
+int AskName(SkinWindow* owner, QString& name, int maxUnits);
 // The same for a NUL-terminated UTF-16 buffer of `bufferUnits` units (terminator included):
 // the name shown comes from the buffer, and the confirmed name is stored with its terminator,
 // never beyond the buffer (so a buffer of 8 units holds names of up to 7 units).
-int AskName(QWidget* owner, char16_t* nameBuffer, size_t bufferUnits);
+int AskName(SkinWindow* owner, char16_t* nameBuffer, size_t bufferUnits);
 
 }  // namespace norvane::ui

@@ -64,7 +64,23 @@ public:
     void showAmpState(bool on) override { ampOn = on; }
     void showSource(int s) override { source = s; }
     void showChannelInputs(int ch, int mask) override { inputs[static_cast<size_t>(ch)] = mask; }
-    void startMainVolumePolling() override { ++volumePolls; }
+    void closeChildWindows(bool upgradeWindowToo) override {
+        childWindowsClosed.push_back(upgradeWindowToo);
+    }
+    void settingNotTaken(const std::string& setting) override { notTaken.push_back(setting); }
+    void showChannelMute(int ch, bool muted) override { mutes[static_cast<size_t>(ch)] = muted; }
+    void showChannelPhase(int ch, bool reversed, const std::string& text) override {
+        phases[static_cast<size_t>(ch)] = reversed;
+        phaseText[static_cast<size_t>(ch)] = text;
+    }
+    void showSynchronize(int ch, bool checked) override {
+        synchronized[static_cast<size_t>(ch)] = checked;
+    }
+    void showSpeakerIcons(const std::vector<int>& roles) override { speakerIcons = roles; }
+    void setSynchronizeEnabled(bool enabled) override { synchronizeEnabled = enabled; }
+    void showMainMute(bool muted) override { mainMuted = muted; }
+    void channelSelected(int ch) override { selectedChannels.push_back(ch); }
+    void updateEqualizer(int band) override { redraws.push_back(band); }
 
     std::vector<ConnectState> states;
     std::vector<std::string> messages;
@@ -87,7 +103,13 @@ public:
     bool ampOn = true;
     int source = -1;
     std::array<int, 6> inputs{-1, -1, -1, -1, -1, -1};
-    int volumePolls = 0;
+    std::vector<bool> childWindowsClosed;
+    std::vector<std::string> notTaken;
+    std::array<bool, 6> mutes{}, phases{}, synchronized{};
+    std::array<std::string, 6> phaseText;
+    std::vector<int> speakerIcons;
+    bool synchronizeEnabled = true, mainMuted = false;
+    std::vector<int> selectedChannels, redraws;
 };
 
 class ControllerTest : public ::testing::Test {
@@ -127,6 +149,24 @@ protected:
     std::shared_ptr<emu::VirtualAmplifier> amp;
     std::unique_ptr<EqualizerManager> manager;
     std::unique_ptr<MessagePump> pump;
+};
+
+// A controller connected to the virtual amplifier, and the commands the amplifier received.
+class ConnectedControllerTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        connect();
+        amp->clearReceived();
+    }
+    // The commands received since the last call, once everything queued has been sent.
+    std::vector<emu::ReceivedCommand> sent() {
+        EXPECT_TRUE(manager->link().WaitQueueIdle(5000));
+        auto got = amp->received();
+        amp->clearReceived();
+        return got;
+    }
+    TuningModel& m() { return manager->live(); }
 };
 
 }  // namespace norvane::test

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "UiTestSupport.h"
 #include "app/MiniXml.h"
 #include "ui/toolkit/Skin.h"
 
@@ -15,7 +16,7 @@ namespace {
 // Key -> text of a language file as the package holds it.
 std::map<std::string, std::string> languageFile(const char* path) {
     std::map<std::string, std::string> texts;
-    const auto data = Skin::global().read(QString::fromLatin1(path));
+    const auto data = test::skin().read(QString::fromLatin1(path));
     EXPECT_TRUE(data) << path;
     if (!data) return texts;
     std::string error;
@@ -60,10 +61,11 @@ TEST(LanguageFiles, EveryKeyInEveryLanguageWithTheSamePlaceholders) {
     }
     // The texts that are used as printf formats hold what their callers pass.
     const std::map<std::string, std::string> formats = {
-        {"${load_scene_tips1}", "%d%s"},   {"${load_scene_tips2}", "%d"},
-        {"${save_scene_overwrite}", "%d"}, {"${same_name_tips}", "%s%d%s"},
-        {"${update_tips}", "%d%d%d%d"},    {"${update_progress_mcu}", "%d"},
-        {"${connected_via}", "%s"},        {"${device_connect_fail_tcp}", "%s"},
+        {"${load_scene_tips1}", "%d%s"},      {"${load_scene_tips2}", "%d"},
+        {"${save_scene_overwrite}", "%d"},    {"${same_name_tips}", "%s%d%s"},
+        {"${update_tips}", "%d%d%d%d"},       {"${update_progress_mcu}", "%d"},
+        {"${connected_via}", "%s"},           {"${setting_not_taken}", "%s"},
+        {"${device_connect_fail_tcp}", "%s"},
     };
     for (const auto& [key, expected] : formats) EXPECT_EQ(conversions(en.at(key)), expected) << key;
     for (const auto& [key, text] : en)

@@ -58,7 +58,7 @@ TEST_F(LayoutTest, CreatesNamedControlsWithTheirUserData) {
     EXPECT_FALSE(window.findControl(QStringLiteral("btn_plain"))->isHidden());
     EXPECT_EQ(window.size(), QSize(400, 300));
 
-    LayoutBuilder builder;
+    LayoutBuilder builder(test::skin());
     QWidget parent;
     EXPECT_EQ(builder.build(QStringLiteral("XML_NOT_THERE"), &parent), nullptr);
     EXPECT_FALSE(builder.errorText().isEmpty());
@@ -66,7 +66,7 @@ TEST_F(LayoutTest, CreatesNamedControlsWithTheirUserData) {
 
 TEST_F(LayoutTest, RowLayoutsTakeTheirIndex) {
     QWidget* rows = window.findControl(QStringLiteral("rows"));
-    LayoutBuilder builder;
+    LayoutBuilder builder(test::skin());
     for (int i = 0; i < 3; ++i)
         ASSERT_NE(builder.buildFromData(test::testData("row.ui"), rows, i), nullptr);
     for (int i = 0; i < 3; ++i) {

@@ -338,10 +338,9 @@ TEST_F(MainWndDevice, SourceSwitchPollsTheMainVolume) {
     sources->setCurrentIndex(5);
     emit sources->activated(5);
     EXPECT_TRUE(ctl(QStringLiteral("option_ch_in3_0"))->isVisible());
-    ASSERT_TRUE(window.hasWindowTimer(CMainWnd::kGetMainVolumeTimer));
+    ASSERT_TRUE(window.manager().mainVolumePolling());
     // The first tick queries the volume; its answer ends the polling.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !window.hasWindowTimer(CMainWnd::kGetMainVolumeTimer); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.manager().mainVolumePolling(); }, 5000));
     const auto got = sent();
     ASSERT_GE(got.size(), 2u);
     EXPECT_EQ(got[0], (emu::ReceivedCommand{1, dsp::SOURCE, OP_SET, {0x56}}));
@@ -433,7 +432,7 @@ TEST_F(MainWndDevice, DisplayChangeDisconnectsClosesAndAsksForARestart) {
 
 // Closing while the device is read back does not wait for events nobody will apply.
 TEST_F(MainWndDevice, ClosingDuringTheReadBackEndsPromptly) {
-    auto other = std::make_unique<CMainWnd>("virtual");
+    auto other = std::make_unique<CMainWnd>(test::skin(), "virtual");
     ASSERT_TRUE(other->create());
     other->amplifier()->setLatency(std::chrono::milliseconds(2));
     other->manager().ConnectDevice(false);  // its messages are not handled: the test never yields
@@ -506,7 +505,7 @@ TEST(MainWndRelay, DroppedRelayIsARemovalAndItsReturnAnArrival) {
     const uint16_t port = startEmulator(emulator, 0);
     ASSERT_NE(port, 0);
 
-    CMainWnd window{"tcp:127.0.0.1:" + std::to_string(port)};
+    CMainWnd window{test::skin(), "tcp:127.0.0.1:" + std::to_string(port)};
     ASSERT_TRUE(window.create());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -70,7 +70,7 @@ protected:
 
     norvane::test::TempDir dir;
     norvane::test::EnvVar runtime{"XDG_RUNTIME_DIR", dir.path().c_str()};
-    CMainWnd window{"virtual"};
+    CMainWnd window{test::skin(), "virtual"};
 };
 
 }  // namespace norvane::ui

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(MainWndTest, FixedCentredWindowWithEveryRow) {
-    CMainWnd window;
+    CMainWnd window{test::skin()};
     ASSERT_TRUE(window.create());
     window.show();
     const int dpi = window.displayScale();
@@ -67,7 +67,7 @@ TEST_F(MainWndTest, FixedCentredWindowWithEveryRow) {
 
 TEST_F(MainWndTest, NoKeyIsLeftUnresolvedInAnyLanguage) {
     norvane::test::EnvVar config{"XDG_CONFIG_HOME", dir.path().c_str()};  // the switch stores "lan"
-    CMainWnd window;
+    CMainWnd window{test::skin()};
     ASSERT_TRUE(window.create());
     const struct {
         const char* language;
@@ -107,12 +107,12 @@ TEST_F(MainWndTest, NoKeyIsLeftUnresolvedInAnyLanguage) {
 
 // A second instance shows the notice, closes once it is confirmed, and leaves the first alone.
 TEST_F(MainWndTest, SecondInstanceIsTurnedAway) {
-    CMainWnd first;
+    CMainWnd first{test::skin()};
     ASSERT_TRUE(first.create());
     first.show();
     ASSERT_TRUE(first.guardSingleInstance());
 
-    CMainWnd second;
+    CMainWnd second{test::skin()};
     ASSERT_TRUE(second.create());
     second.show();
     bool noticed = false;

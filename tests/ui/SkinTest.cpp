@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 
+#include "UiTestSupport.h"
 #include "app/MiniXml.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/SkinArchive.h"
@@ -54,7 +55,7 @@ TEST(SkinArchive, RefusesDamagedPackages) {
 
 // Every id of the index names an entry of the package, and every image has its six variants.
 TEST(Skin, IndexNamesWhatThePackageHolds) {
-    const Skin& skin = Skin::global();
+    const Skin& skin = test::skin();
     const auto index = skin.read(QString::fromLatin1(Skin::kIndexPath));
     ASSERT_TRUE(index);
     auto root = xml::Parse(index->toStdString());
@@ -83,7 +84,7 @@ TEST(Skin, IndexNamesWhatThePackageHolds) {
 }
 
 TEST(Skin, ImagesComeInTheVariantOfTheScale) {
-    const Skin& skin = Skin::global();
+    const Skin& skin = test::skin();
     const QPixmap plain = skin.image(QStringLiteral("IMG_LOGO"), 96);
     ASSERT_FALSE(plain.isNull());
     const struct {

@@ -124,7 +124,7 @@ void checkControl(QWidget* w, std::vector<Misfit>& out) {
 TEST(TextFit, EveryTextFitsInEveryLanguageAtEveryScale) {
     norvane::test::TempDir dir;
     norvane::test::EnvVar runtime{"XDG_RUNTIME_DIR", dir.path().c_str()};
-    CMainWnd window;
+    CMainWnd window{test::skin()};
     ASSERT_TRUE(window.create());
     const std::string before = TextCatalog::Global().GetLanguage();
     for (const char* language : {kLanguageEnglish, kLanguageChinese, kLanguageRussian}) {
@@ -149,7 +149,7 @@ TEST(TextFit, EveryTextFitsInEveryLanguageAtEveryScale) {
 TEST(BandColumns, AllBandsShowSideBySideOnALargeScreen) {
     norvane::test::TempDir dir;
     norvane::test::EnvVar runtime{"XDG_RUNTIME_DIR", dir.path().c_str()};
-    CMainWnd window;
+    CMainWnd window{test::skin()};
     ASSERT_TRUE(window.create());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "app/TextCatalog.h"
+#include "ui/toolkit/Skin.h"
 #include "ui/toolkit/SkinWindow.h"
 
 namespace norvane::ui::test {
+
+// The program's skin package, loaded once for the whole test run (main.cpp).
+const Skin& skin();
 
 inline QByteArray testData(const char* name) {
     QFile f(QStringLiteral(NORVANE_TEST_DATA "/") + QLatin1String(name));
@@ -26,7 +30,8 @@ inline QByteArray testData(const char* name) {
 // A window that keeps every notification and window message it receives.
 class RecordingWindow : public SkinWindow {
 public:
-    explicit RecordingWindow(QWidget* owner = nullptr) : SkinWindow(owner) {
+    explicit RecordingWindow(QWidget* owner = nullptr)
+        : SkinWindow(::norvane::ui::test::skin(), owner) {
         connect(this, &SkinWindow::notified, this,
                 [this](const Notification& n) { notes.push_back(n); });
     }

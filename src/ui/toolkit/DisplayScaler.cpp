@@ -105,18 +105,17 @@ QString ScaleStyleSheet(const QString& styleSheet, int dpi) {
     return out;
 }
 
-void ApplyDisplayScale(QWidget* root, int dpi) {
+void ApplyDisplayScale(QWidget* root, int dpi, const Skin& skin) {
     if (!root) return;
     scaleWidget(root, dpi, true);
     for (QWidget* w : root->findChildren<QWidget*>()) scaleWidget(w, dpi, false);
-    ApplySkinImages(root, dpi);
+    ApplySkinImages(root, dpi, skin);
 }
 
-void ApplySkinImages(QWidget* root, int dpi) {
+void ApplySkinImages(QWidget* root, int dpi, const Skin& skin) {
     if (!root) return;
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
-    const Skin& skin = Skin::global();
     for (QWidget* w : widgets) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString image = label->property("skinimage").toString();

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace norvane::ui {
 
+class Skin;
+
 // The display scale for the screens Qt reports (logical pixels): ChooseDisplayScale of the
 // primary screen's size and every screen's geometry.
 int QueryDisplayScale();
@@ -27,10 +29,11 @@ int scaled(int length, int dpi);
 // Multiplies every "<number>px" of a style sheet by dpi / 96.
 QString ScaleStyleSheet(const QString& styleSheet, int dpi);
 
-// Applies the scale to `root` and its descendants (root keeps its position).
-void ApplyDisplayScale(QWidget* root, int dpi);
+// Applies the scale to `root` and its descendants (root keeps its position), with the images
+// of `skin`.
+void ApplyDisplayScale(QWidget* root, int dpi, const Skin& skin);
 
-// Loads the images named by the image properties of `root` and its descendants.
-void ApplySkinImages(QWidget* root, int dpi);
+// Loads the images named by the image properties of `root` and its descendants from `skin`.
+void ApplySkinImages(QWidget* root, int dpi, const Skin& skin);
 
 }  // namespace norvane::ui

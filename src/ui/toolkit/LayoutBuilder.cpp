@@ -46,14 +46,14 @@ QString userData(const QWidget* control) {
     return control ? control->property("userdata").toString() : QString();
 }
 
-LayoutBuilder::LayoutBuilder(ControlFactory factory, QObject* parent)
-    : QUiLoader(parent), mFactory(std::move(factory)) {
+LayoutBuilder::LayoutBuilder(const Skin& skin, ControlFactory factory, QObject* parent)
+    : QUiLoader(parent), mSkin(skin), mFactory(std::move(factory)) {
     setTranslationEnabled(false);  // texts are keys, resolved by the text catalogue
 }
 
 QWidget* LayoutBuilder::build(const QString& idOrPath, QWidget* parent, int index) {
-    const QString path = Skin::global().resolveLayout(idOrPath);
-    std::optional<QByteArray> data = Skin::global().read(path);
+    const QString path = mSkin.resolveLayout(idOrPath);
+    std::optional<QByteArray> data = mSkin.read(path);
     if (!data) {
         mError = QStringLiteral("layout %1 is missing").arg(idOrPath);
         DebugLogA("%s\n", mError.toUtf8().constData());

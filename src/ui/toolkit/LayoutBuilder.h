@@ -20,13 +20,17 @@
 
 namespace norvane::ui {
 
+class Skin;
+
 // Creates a custom control for a class name, or returns null for names it does not know.
 using ControlFactory = std::function<QWidget*(const QString& className, QWidget* parent)>;
 
 class LayoutBuilder : public QUiLoader {
     Q_OBJECT
 public:
-    explicit LayoutBuilder(ControlFactory factory = {}, QObject* parent = nullptr);
+    // Layouts named by id or path are read from `skin`, which must outlive the builder.
+    explicit LayoutBuilder(const Skin& skin, ControlFactory factory = {},
+                           QObject* parent = nullptr);
 
     // Builds a layout from the skin package under `parent`. Null when the layout is missing
     // or cannot be read (errorText() says why).
@@ -38,6 +42,7 @@ public:
                           const QString& name = QString()) override;
 
 private:
+    const Skin& mSkin;
     ControlFactory mFactory;
     QString mError;
 };

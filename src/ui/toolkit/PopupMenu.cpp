@@ -10,6 +10,7 @@
 #include "app/MiniXml.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/SkinText.h"
+#include "ui/toolkit/SkinWindow.h"
 
 namespace norvane::ui {
 namespace {
@@ -24,7 +25,8 @@ QString attr(const xml::Element& el, const char* name) {
 
 }  // namespace
 
-PopupMenu::PopupMenu(QWidget* owner, int dpi) : mMenu(new QMenu(owner)), mDpi(dpi) {
+PopupMenu::PopupMenu(SkinWindow* owner, int dpi)
+    : mMenu(new QMenu(owner)), mSkin(owner->skin()), mDpi(dpi) {
     mMenu->setObjectName(QStringLiteral("popupmenu"));
 }
 
@@ -33,7 +35,7 @@ PopupMenu::~PopupMenu() {
 }
 
 bool PopupMenu::load(const QString& idOrPath) {
-    std::optional<QByteArray> data = Skin::global().read(Skin::global().resolveLayout(idOrPath));
+    std::optional<QByteArray> data = mSkin.read(mSkin.resolveLayout(idOrPath));
     if (!data) {
         DebugLogA("menu layout %s is missing\n", idOrPath.toUtf8().constData());
         return false;
@@ -75,7 +77,7 @@ bool PopupMenu::loadFromData(const QByteArray& data) {
             action->setProperty(kRawTip, attr(el, "tooltip"));
             action->setEnabled(attr(el, "enabled") != QLatin1String("false"));
             if (const QString icon = attr(el, "icon"); !icon.isEmpty())
-                action->setIcon(QIcon(Skin::global().image(icon, mDpi)));
+                action->setIcon(QIcon(mSkin.image(icon, mDpi)));
             if (!name.isEmpty()) mItems.insert(name, action);
         }
     };

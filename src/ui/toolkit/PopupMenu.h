@@ -24,6 +24,9 @@ class QWidget;
 
 namespace norvane::ui {
 
+class Skin;
+class SkinWindow;
+
 struct MenuChoice {
     QString name;
     QString userData;
@@ -33,8 +36,8 @@ struct MenuChoice {
 
 class PopupMenu {
 public:
-    // The menu is a child of `owner` (it takes the owner's style and scale).
-    explicit PopupMenu(QWidget* owner, int dpi = 96);
+    // The menu is a child of `owner` (it takes the owner's style, skin and scale).
+    explicit PopupMenu(SkinWindow* owner, int dpi = 96);
     ~PopupMenu();
     PopupMenu(const PopupMenu&) = delete;
     PopupMenu& operator=(const PopupMenu&) = delete;
@@ -64,6 +67,7 @@ private:
 
     QPointer<QMenu> mMenu;
     QHash<QString, QAction*> mItems;
+    const Skin& mSkin;
     int mDpi;
 };
 

@@ -7,11 +7,6 @@
 
 namespace norvane::ui {
 
-Skin& Skin::global() {
-    static Skin skin;
-    return skin;
-}
-
 bool Skin::load(const void* data, size_t size, const std::string& password, QString* error) {
     unload();
     std::string why;

@@ -27,9 +27,6 @@ public:
     static constexpr const char* kIndexPath = "xml/res.xml";
     static constexpr const char* kStyleSheetPath = "xml/skin.qss";
 
-    // The one skin of the program.
-    static Skin& global();
-
     // Opens the package (bytes not copied) and loads its index. On failure the skin stays
     // empty and `error` says why (a wrong password shows here).
     bool load(const void* data, size_t size, const std::string& password, QString* error = nullptr);

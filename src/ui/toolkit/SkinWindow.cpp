@@ -26,8 +26,10 @@ constexpr const char* kCheckedAtPress = "nv_checked_at_press";
 
 }  // namespace
 
-SkinWindow::SkinWindow(QWidget* owner, Qt::WindowFlags flags)
-    : QWidget(owner, flags | Qt::FramelessWindowHint), mPort(std::make_shared<WindowPort>(this)) {}
+SkinWindow::SkinWindow(const Skin& skin, QWidget* owner, Qt::WindowFlags flags)
+    : QWidget(owner, flags | Qt::FramelessWindowHint),
+      mSkin(skin),
+      mPort(std::make_shared<WindowPort>(this)) {}
 
 SkinWindow::~SkinWindow() {
     mDying = true;
@@ -36,13 +38,13 @@ SkinWindow::~SkinWindow() {
 }
 
 bool SkinWindow::buildLayout(const QString& idOrPath, ControlFactory factory) {
-    std::optional<QByteArray> data = Skin::global().read(Skin::global().resolveLayout(idOrPath));
+    std::optional<QByteArray> data = mSkin.read(mSkin.resolveLayout(idOrPath));
     if (!data) return false;
     return buildLayoutFromData(*data, std::move(factory));
 }
 
 bool SkinWindow::buildLayoutFromData(const QByteArray& ui, ControlFactory factory) {
-    LayoutBuilder builder(factory);
+    LayoutBuilder builder(mSkin, factory);
     QWidget* root = builder.buildFromData(ui, this);
     if (!root) return false;
     delete mContent;
@@ -55,12 +57,12 @@ bool SkinWindow::buildLayoutFromData(const QByteArray& ui, ControlFactory factor
 
 QWidget* SkinWindow::buildInto(QWidget* container, const QString& idOrPath, int index) {
     if (!container) return nullptr;
-    LayoutBuilder builder(mFactory);
+    LayoutBuilder builder(mSkin, mFactory);
     QWidget* row = builder.build(idOrPath, container, index);
     if (!row) return nullptr;
     if (container->layout()) container->layout()->addWidget(row);
     wireControls(row);
-    ApplyDisplayScale(row, mDpi);
+    ApplyDisplayScale(row, mDpi, mSkin);
     row->show();
     return row;
 }
@@ -69,14 +71,14 @@ void SkinWindow::setDisplayScale(int dpi) {
     mDpi = dpi;
     applyStyle();
     if (!mContent) return;
-    ApplyDisplayScale(mContent, dpi);
+    ApplyDisplayScale(mContent, dpi, mSkin);
     mContent->move(0, 0);
     setFixedSize(mContent->size());
     scaleApplied(dpi);
 }
 
 void SkinWindow::applyStyle() {
-    setStyleSheet(ScaleStyleSheet(Skin::global().styleSheet(), mDpi));
+    setStyleSheet(ScaleStyleSheet(mSkin.styleSheet(), mDpi));
 }
 
 std::shared_ptr<MessageTarget> SkinWindow::messageTarget() const {

@@ -29,13 +29,16 @@ class QTimer;
 
 namespace norvane::ui {
 
+class Skin;
 class WindowPort;
 
 class SkinWindow : public QWidget {
     Q_OBJECT
 public:
+    // `skin` holds the window's layouts, images and style; it must outlive the window.
     // `owner` may be null. Dialog windows pass Qt::Tool (no taskbar entry).
-    explicit SkinWindow(QWidget* owner = nullptr, Qt::WindowFlags flags = Qt::Window);
+    explicit SkinWindow(const Skin& skin, QWidget* owner = nullptr,
+                        Qt::WindowFlags flags = Qt::Window);
     ~SkinWindow() override;
 
     // Builds the window's content from a layout (id or path) and sizes the window to it at
@@ -47,6 +50,8 @@ public:
     QWidget* buildInto(QWidget* container, const QString& idOrPath, int index = -1);
     // The root control of the content (null before buildLayout).
     QWidget* content() const { return mContent; }
+    // The skin the window is built from (windows it opens use it too).
+    const Skin& skin() const { return mSkin; }
 
     // A control of this window by its exact name.
     template <class T = QWidget>
@@ -109,6 +114,7 @@ private:
     void wireControl(QWidget* w);
     void applyStyle();
 
+    const Skin& mSkin;
     QWidget* mContent = nullptr;
     ControlFactory mFactory;
     int mDpi = 96;

@@ -1,4 +1,6 @@
-// Sending records to the device: what the amplifier holds afterwards equals the record.
+// Scenes and profiles: sending records and scenes to the device (what the amplifier holds
+// afterwards equals the record), reading a stored scene back, the scene window's
+// acknowledgements.
 #include <cmath>
 
 #include "control/MainVolume.h"
@@ -154,6 +156,41 @@ TEST_F(Push, WholeProfileStoresTenScenesAndTheirNames) {
             EXPECT_EQ(a.eqArray(c)[c].eqGain, b.eqArray(c)[c].eqGain);
         }
     }
+}
+
+TEST_F(Push, StoredSceneIsReadIntoItsRecord) {
+    amp->editState([](emu::AmpState& s) {
+        s.scenes[4].ch[0].gain = -30;
+        s.scenes[4].ch[1].role = 21;
+        s.scenes[4].ch[2].eq[0].gainWhole = 24;
+    });
+    connect();
+    runJob([&] { manager->ReadSceneValues(4); });
+    const TuningModel& scene = manager->records().sceneArray[3];
+    EXPECT_EQ(scene.channels[0].gain, -30.0f);
+    EXPECT_EQ(scene.outputs[1], 21);
+    EXPECT_EQ(scene.eqArray(2)[0].eqGain, 6.0f);
+    EXPECT_EQ(manager->live().channels[0].gain, 0.0f);
+}
+
+// The scene window, while it is open, hears the amplifier's acknowledgements.
+TEST_F(Push, SceneAcknowledgementsReachTheOpenSceneWindow) {
+    struct Recorder : ScenesView {
+        void sceneSaved(int n) override { events.push_back("saved " + std::to_string(n)); }
+        void sceneDeleted(int n) override { events.push_back("deleted " + std::to_string(n)); }
+        void currentScene(int n) override { events.push_back("current " + std::to_string(n)); }
+        std::vector<std::string> events;
+    } window;
+    connect();
+    runJob([&] { manager->link().SaveScene(3, 0); });  // no window open: nobody hears it
+    manager->SetScenesView(&window);
+    runJob([&] {
+        manager->link().SaveScene(4, 0);
+        manager->link().Get_Scene_ID();
+        manager->link().DeleteScene(4);
+    });
+    manager->SetScenesView(nullptr);
+    EXPECT_EQ(window.events, (std::vector<std::string>{"saved 4", "current 4", "deleted 4"}));
 }
 
 }  // namespace

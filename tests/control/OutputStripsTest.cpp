@@ -11,22 +11,7 @@ namespace {
 
 using namespace proto;
 
-class Outputs : public test::ControllerTest {
-protected:
-    void SetUp() override {
-        ControllerTest::SetUp();
-        connect();
-        amp->clearReceived();
-    }
-    // The commands received since the last call, once everything queued has been sent.
-    std::vector<emu::ReceivedCommand> sent() {
-        EXPECT_TRUE(manager->link().WaitQueueIdle(5000));
-        auto got = amp->received();
-        amp->clearReceived();
-        return got;
-    }
-    TuningModel& m() { return manager->live(); }
-};
+class Outputs : public test::ConnectedControllerTest {};
 
 TEST_F(Outputs, VolumeEditOffSendsSixtyAndShowsOff) {
     manager->SetChVolumeEdit(1, "${off}");
@@ -237,55 +222,6 @@ TEST_F(Outputs, MainVolumePositions) {
     EXPECT_EQ(sent().size(), 1u);
     manager->SetMainVolumeEdit("${off}");
     EXPECT_EQ(m().mainVolume, 0);
-}
-
-// A source switch shows the new source's routing on every output, switches the device and
-// polls its volume; while disconnected only the display changes.
-TEST_F(Outputs, InputSourceSwitch) {
-    m().inputs[5][0] = 0b1010;
-    m().inputs[5][5] = 0b0001;
-    manager->SetInputSource(5);
-    EXPECT_EQ(m().source, 5);
-    EXPECT_EQ(view.source, 5);
-    EXPECT_EQ(view.inputs[0], 0b1010);
-    EXPECT_EQ(view.inputs[5], 0b0001);
-    EXPECT_EQ(view.volumePolls, 1);
-    EXPECT_EQ(sent(), (std::vector<emu::ReceivedCommand>{{1, dsp::SOURCE, OP_SET, {0x56}}}));
-    manager->SetInputSource(9);  // not a source
-    EXPECT_EQ(m().source, 5);
-    manager->DisconnectDevice();
-    amp->clearReceived();
-    manager->SetInputSource(2);
-    EXPECT_EQ(view.source, 2);
-    EXPECT_EQ(view.volumePolls, 1);
-    EXPECT_TRUE(amp->received().empty());
-}
-
-// An output's input option routes the input of the current source; switched on at level 0 it
-// gets the full level, and off keeps the level.
-TEST_F(Outputs, ChannelInputOptions) {
-    manager->SetInputSource(5);
-    sent();
-    m().inputs[5][3] = 0;
-    m().inputMixVolume[5][0][3] = 0;
-    m().inputMixVolume[5][1][3] = 40;
-    manager->SetChannelInput(1, 3, true);
-    manager->SetChannelInput(2, 3, true);
-    EXPECT_EQ(m().inputs[5][3], 0b11);
-    EXPECT_EQ(m().inputMixVolume[5][0][3], 100);
-    EXPECT_EQ(m().inputMixVolume[5][1][3], 40);
-    const auto got = sent();
-    ASSERT_EQ(got.size(), 3u);  // mask, level of input 1, mask
-    EXPECT_EQ(got[0].sub, dsp::MIX_CH);
-    EXPECT_EQ(got[1].sub, dsp::INPUT_MIX_TRIM);
-    EXPECT_EQ(got[2].sub, dsp::MIX_CH);
-    manager->SetChannelInput(1, 3, false);
-    EXPECT_EQ(m().inputs[5][3], 0b10);
-    EXPECT_EQ(m().inputMixVolume[5][0][3], 100);
-    EXPECT_EQ(sent().size(), 1u);
-    for (auto [input, out] : {std::pair{0, 0}, {7, 0}, {1, 6}, {1, -1}})
-        manager->SetChannelInput(input, out, true);
-    EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(Outputs, MuteMainMuteAndAmplifier) {

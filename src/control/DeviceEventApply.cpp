@@ -1,4 +1,4 @@
-#include "device/ModelUpdate.h"
+#include "control/DeviceEventApply.h"
 
 #include <cmath>
 

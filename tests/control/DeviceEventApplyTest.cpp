@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "control/DeviceEventApply.h"
 #include "device/EventRecords.h"
-#include "device/ModelUpdate.h"
 #include "device/WindowMessages.h"
 
 namespace norvane {

@@ -219,47 +219,6 @@ TEST_F(Connect, AnotherModelIsRefusedWithItsNumber) {
     EXPECT_EQ(amp->received().size(), 3u);  // take, handshake, goodbye
 }
 
-TEST_F(Connect, LoaderLeavesTheButtonConnecting) {
-    identity.loader = true;
-    build();
-    connect();
-    EXPECT_TRUE(view.inLoader);
-    EXPECT_EQ(manager->connectState(), ConnectState::Connecting);
-    EXPECT_TRUE(manager->link().IsDeviceOpen());
-    EXPECT_FALSE(manager->link().QueueEnabled());
-    EXPECT_FALSE(view.loading);
-    EXPECT_EQ(view.forceUpdates, 0);
-}
-
-TEST_F(Connect, OlderFirmwareIsOfferedTheForcedUpdate) {
-    struct Case {
-        int master, slave;
-        bool marker;
-        bool offered;
-    };
-    const Case cases[] = {{0, 99, false, true}, {1, 44, false, true}, {1, 45, false, false},
-                          {2, 0, false, false}, {0, 10, true, false}, {1, 44, true, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.master << "." << c.slave << " marker " << c.marker);
-        identity = {77, c.master, c.slave, false};
-        markers.clear();
-        if (c.marker) markers.insert("noForceUpdate.ini");
-        view = {};
-        build();
-        connect();
-        EXPECT_EQ(view.forceUpdates, c.offered ? 1 : 0);
-        EXPECT_EQ(manager->connectState(), ConnectState::Connected);
-    }
-}
-
-TEST_F(Connect, ForcedUpdateRunningSkipsTheReadBack) {
-    manager->SetForcedUpdateRunning(true);
-    manager->ConnectDevice(false);
-    EXPECT_TRUE(view.deviceBack);
-    EXPECT_EQ(manager->connectState(), ConnectState::Connected);
-    EXPECT_TRUE(amp->received().empty());
-}
-
 TEST_F(Connect, PlugOutNoticeUnlessAnUpgradeRuns) {
     connect();
     manager->DevicePlugOut();
@@ -297,21 +256,6 @@ TEST_F(Connect, DspOffReportDisconnects) {
     pump->drain();
     EXPECT_EQ(manager->connectState(), ConnectState::Disconnected);
     EXPECT_EQ(view.messages.back(), "${dsp_is_off}");
-}
-
-TEST_F(Connect, StoredSceneIsReadIntoItsRecord) {
-    amp->editState([](emu::AmpState& s) {
-        s.scenes[4].ch[0].gain = -30;
-        s.scenes[4].ch[1].role = 21;
-        s.scenes[4].ch[2].eq[0].gainWhole = 24;
-    });
-    connect();
-    runJob([&] { manager->ReadSceneValues(4); });
-    const TuningModel& scene = manager->records().sceneArray[3];
-    EXPECT_EQ(scene.channels[0].gain, -30.0f);
-    EXPECT_EQ(scene.outputs[1], 21);
-    EXPECT_EQ(scene.eqArray(2)[0].eqGain, 6.0f);
-    EXPECT_EQ(manager->live().channels[0].gain, 0.0f);
 }
 
 }  // namespace
