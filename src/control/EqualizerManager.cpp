@@ -7,6 +7,7 @@
 #include "app/TextCatalog.h"
 #include "device/EventRecords.h"
 #include "device/WindowMessages.h"
+#include "device/transport/Watchers.h"
 
 namespace norvane {
 
@@ -30,10 +31,14 @@ WindowMessage plain(uint32_t id) {
 }  // namespace
 
 EqualizerManager::EqualizerManager(std::shared_ptr<HidBackend> backend, ControlView& view)
+    : EqualizerManager(BackendChoice{std::move(backend), nullptr}, view) {}
+
+EqualizerManager::EqualizerManager(BackendChoice transport, ControlView& view)
     : mView(view),
+      mTransport(std::move(transport)),
       mRecords(std::make_unique<TuningRecords>()),
-      mTransportName(backend ? backend->describe() : std::string()),
-      mLink(std::move(backend)),
+      mTransportName(mTransport.backend ? mTransport.backend->describe() : std::string()),
+      mLink(mTransport.backend),
       mMarkerExists([](const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }),
       mEventsApplied([this] { return WaitForEventsApplied(); }),
       mConnection(
@@ -61,6 +66,10 @@ void EqualizerManager::SetMainWindow(std::shared_ptr<MessageTarget> window) {
     mLink.SetWindow(LinkWindow::Main, window);
     mLink.SetWindow(LinkWindow::Scene, window);
     mLink.SetWindow(LinkWindow::Memory, window);
+}
+
+std::unique_ptr<platform::DeviceWatcher> EqualizerManager::MakeDeviceWatcher() const {
+    return makeDeviceWatcher(mTransport, mLink);
 }
 
 void EqualizerManager::SetMarkerCheck(std::function<bool(const std::string&)> exists) {

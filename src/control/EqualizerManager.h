@@ -35,8 +35,10 @@
 #include "control/UpgradeControl.h"
 #include "device/DeviceLink.h"
 #include "device/ResponseDecoder.h"
+#include "device/transport/Backends.h"
 #include "model/SceneNameCodec.h"
 #include "model/TuningRecords.h"
+#include "platform/DeviceWatcher.h"
 
 namespace norvane {
 
@@ -44,6 +46,8 @@ class EqualizerManager {
 public:
     // `backend` is the transport; `view` must outlive the manager.
     EqualizerManager(std::shared_ptr<HidBackend> backend, ControlView& view);
+    // The transport as makeBackend chose it (with the virtual amplifier behind "virtual").
+    EqualizerManager(BackendChoice transport, ControlView& view);
     ~EqualizerManager();
     EqualizerManager(const EqualizerManager&) = delete;
     EqualizerManager& operator=(const EqualizerManager&) = delete;
@@ -54,7 +58,7 @@ public:
     // Handles one posted message. True when it was one of the controller's.
     bool HandleMessage(const WindowMessage& msg);
 
-    // --- Connection (ConnectionControl) ------------------------------------------------------
+    // --- Connection (ConnectionControl) ---
     void ConnectDevice(bool reportFailure) { mConnection.ConnectDevice(reportFailure); }
     void DisconnectDevice() { mConnection.DisconnectDevice(); }
     void DevicePlugin() { mConnection.DevicePlugin(); }
@@ -73,11 +77,11 @@ public:
     // is gone, or 10 s have passed). True when it was applied. Job threads only.
     bool WaitForEventsApplied();
 
-    // --- Firmware (UpgradeControl) -------------------------------------------------------------
+    // --- Firmware (UpgradeControl) ---
     void SetForcedUpdateRunning(bool running) { mUpgrade.SetForcedUpdateRunning(running); }
     bool forcedUpdateRunning() const { return mUpgrade.forcedUpdateRunning(); }
 
-    // --- Scenes and profiles (ScenesProfiles; job threads) --------------------------------------
+    // --- Scenes and profiles (ScenesProfiles; job threads) ---
     void ReadSceneValues(int scene) { mScenes.ReadSceneValues(scene); }
     void SetReadCurProfileToMCU(const TuningModel& record) {
         mScenes.SetReadCurProfileToMCU(record);
@@ -85,7 +89,7 @@ public:
     void SetReadWholeProfileToMCU() { mScenes.SetReadWholeProfileToMCU(); }
     void SetScenesView(ScenesView* view) { mScenes.SetView(view); }
 
-    // --- Output strips, main volume, amplifier (OutputStrips) -----------------------------------
+    // --- Output strips, main volume, amplifier (OutputStrips) ---
     void SetChVolume(int ch, int sliderTenths) { mStrips.SetChVolume(ch, sliderTenths); }
     void SetChVolumeEdit(int ch, const std::string& text) { mStrips.SetChVolumeEdit(ch, text); }
     void SetChVolumeUp(int ch, bool up) { mStrips.SetChVolumeUp(ch, up); }
@@ -113,19 +117,24 @@ public:
     void SetAmpOnOff() { mStrips.SetAmpOnOff(); }
     void SetAmpState(bool on) { mStrips.SetAmpState(on); }
 
-    // --- Inputs (InputsControl) ------------------------------------------------------------------
+    // --- Inputs (InputsControl) ---
     void SetInputSource(int source) { mInputs.SetInputSource(source); }
     void SetChannelInput(int input, int out, bool on) { mInputs.SetChannelInput(input, out, on); }
     bool mainVolumePolling() const { return mInputs.mainVolumePolling(); }
 
-    // --- DSP memory (MemoryControl)
-    // ---------------------------------------------------------------
+    // --- DSP memory (MemoryControl) ---
     void SetMemoryView(MemoryView* view) { mMemory.SetView(view); }
     bool ReadMemoryWord(uint32_t address) { return mMemory.ReadWord(address); }
     void WriteMemoryWord(uint32_t address, uint32_t data) { mMemory.WriteWord(address, data); }
 
-    // --- Access
-    // ------------------------------------------------------------------------------------
+    // --- Hot plug ---
+    // The watcher that tells this transport's arrivals and removals (null when it has none).
+    // The caller starts and owns it; it must not outlive the manager.
+    std::unique_ptr<platform::DeviceWatcher> MakeDeviceWatcher() const;
+    // The in-process amplifier behind a "virtual" transport, else null.
+    const std::shared_ptr<emu::VirtualAmplifier>& amplifier() const { return mTransport.amplifier; }
+
+    // --- Access ---
     DeviceLink& link() { return mLink; }
     TuningRecords& records() { return *mRecords; }
     const TuningRecords& records() const { return *mRecords; }
@@ -143,6 +152,7 @@ private:
     void onSceneMessage(const WindowMessage& msg);
 
     ControlView& mView;
+    BackendChoice mTransport;
     std::unique_ptr<TuningRecords> mRecords;
     SceneNameCodec mCodec;
     std::string mTransportName;  // read from the backend before the link takes it

@@ -47,8 +47,7 @@ BackendChoice chooseBackend(const std::string& device) {
 CMainWnd::CMainWnd(const Skin& skin, const std::string& device)
     : SkinWindow(skin),
       mInstanceLock(std::string(kInstanceNamePrefix) + kModelName),
-      mBackend(chooseBackend(device)),
-      mManager(mBackend.backend, *this) {
+      mManager(chooseBackend(device), *this) {
     setObjectName(QStringLiteral("MainWnd"));
     setWindowTitle(QString::fromLatin1(kMainWindowTitle));
     resize(kMainWindowWidth, kMainWindowHeight);
@@ -57,7 +56,6 @@ CMainWnd::CMainWnd(const Skin& skin, const std::string& device)
 }
 
 CMainWnd::~CMainWnd() {
-    if (mBackend.amplifier) mBackend.amplifier->setPlugListener({});
     shutDownDevice();
 }
 

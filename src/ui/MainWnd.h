@@ -78,7 +78,7 @@ public:
 
     EqualizerManager& manager() { return mManager; }
     // The in-process amplifier behind a "virtual" device, else null.
-    const std::shared_ptr<emu::VirtualAmplifier>& amplifier() const { return mBackend.amplifier; }
+    const std::shared_ptr<emu::VirtualAmplifier>& amplifier() const { return mManager.amplifier(); }
     // Whether a device name is the amplifier's: it holds "HID", "0483" and "5750".
     static bool IsAmplifierName(const std::string& name);
 
@@ -157,7 +157,6 @@ private:
     void shutDownDevice();
 
     platform::SingleInstanceLock mInstanceLock;
-    BackendChoice mBackend;
     EqualizerManager mManager;
     std::unique_ptr<platform::DeviceWatcher> mWatcher;
     QPointer<CLoadingWnd> mLoading;

@@ -5,9 +5,6 @@
 #include <cstdio>
 
 #include "app/Log.h"
-#include "device/transport/Socket.h"
-#include "device/transport/TcpBackend.h"
-#include "platform/PresenceWatcher.h"
 #include "ui/MainWnd.h"
 #include "ui/toolkit/SkinText.h"
 
@@ -43,36 +40,10 @@ bool CMainWnd::IsAmplifierName(const std::string& name) {
 }
 
 void CMainWnd::startHotPlug() {
-    const std::weak_ptr<MessageTarget> target = messageTarget();
-    if (mBackend.amplifier) {
-        mBackend.amplifier->setPlugListener([target](bool plugged) {
-            postDeviceChange(target, plugged, "HID#VID_0483&PID_5750#virtual");
-        });
-        return;
-    }
     if (mWatcher) return;
-    const std::string kind = mBackend.backend->describe();
-    if (kind.rfind("tcp:", 0) == 0) {
-        // A relay has no device events: a dropped connection is a removal, a connection that
-        // can be made again an arrival. The probe uses a backend of its own.
-        std::string host;
-        uint16_t port = 0;
-        if (!net::parseHostPort(kind.substr(4), host, port)) return;
-        auto probeBackend = std::make_shared<TcpBackend>(host, port);
-        DeviceLink& link = mManager.link();
-        platform::PresenceChecks checks;
-        checks.linkOpen = [&link] { return link.IsDeviceOpen(); };
-        checks.linkGone = [&link] { return link.IsDeviceGone(); };
-        checks.probe = [probeBackend] {
-            return probeBackend->openFirst(0x0483, 0x5750) != nullptr;
-        };
-        checks.name = "HID#VID_0483&PID_5750#" + kind;
-        mWatcher = platform::MakePresenceWatcher(std::move(checks));
-    } else if (kind == "usb") {
-        mWatcher = platform::MakeHidrawWatcher();
-    } else {
-        return;
-    }
+    mWatcher = mManager.MakeDeviceWatcher();
+    if (!mWatcher) return;
+    const std::weak_ptr<MessageTarget> target = messageTarget();
     if (!mWatcher->start([target](bool arrived, const std::string& name) {
             postDeviceChange(target, arrived, name);
         })) {
