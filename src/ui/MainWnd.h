@@ -144,6 +144,8 @@ private:
         bool matches(const Notification& n) const;
     };
     static const std::vector<Route>& routes();
+    static std::vector<Route> buttonRoutes();  // clicks and options
+    static std::vector<Route> editRoutes();    // sliders, edits, focus and combo boxes
     void openOutputMenu(int ch, QWidget* anchor);
     void openOptionMenu(QWidget* anchor);
     void menuChosen(const QString& item);

@@ -35,10 +35,10 @@ std::string editOf(const Notification& n) {
 // One row per kind of control: the notification type, the control-name prefix (or the whole
 // name), and what the notification does. The first matching row handles a notification; the
 // toolkit's default handling then runs as well, unless the row is final.
-const std::vector<CMainWnd::Route>& CMainWnd::routes() {
+std::vector<CMainWnd::Route> CMainWnd::buttonRoutes() {
     using N = const Notification&;
     using W = CMainWnd&;
-    static const std::vector<Route> table = {
+    return {
         // Clicks. The window keeps its size; the toolkit minimises.
         {notify::kClick, "maxbtn", Route::Name, [](W, N) {}, true},
         {notify::kClick, "minbtn", Route::Name, [](W, N) {}},
@@ -74,6 +74,13 @@ const std::vector<CMainWnd::Route>& CMainWnd::routes() {
              if (input >= 1 && input <= 6)
                  w.mManager.SetChannelInput(input, n.userIndex(), checkedOf(n));
          }},
+    };
+}
+
+std::vector<CMainWnd::Route> CMainWnd::editRoutes() {
+    using N = const Notification&;
+    using W = CMainWnd&;
+    return {
         // Sliders, while dragged and when released.
         {notify::kValueChanged, "slider_main_volume", Route::Prefix,
          [](W w, N n) { w.mManager.SetMainVolume(sliderOf(n)); }},
@@ -135,6 +142,15 @@ const std::vector<CMainWnd::Route>& CMainWnd::routes() {
         {notify::kItemSelect, "btn_input_source", Route::Name,
          [](W w, N n) { w.mManager.SetInputSource(n.index); }},
     };
+}
+
+const std::vector<CMainWnd::Route>& CMainWnd::routes() {
+    static const std::vector<Route> table = [] {
+        std::vector<Route> all = buttonRoutes();
+        const std::vector<Route> edits = editRoutes();
+        all.insert(all.end(), edits.begin(), edits.end());
+        return all;
+    }();
     return table;
 }
 
