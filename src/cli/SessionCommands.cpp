@@ -87,8 +87,13 @@ void runJob(Session& s, const std::function<void()>& job) {
     s.pump->drain();
 }
 
-// Reports a profile result: the English text of its key; the exit code for it.
+// Reports a profile result: the values a read brought into the amplifier's ranges (or why it
+// refused the file), the English text of its key; the exit code for it.
 int reportProfile(const ProfileResult& r) {
+    for (const std::string& note : r.changed) {
+        std::fprintf(stderr, "%s: %s\n", r.ok ? "changed to fit the amplifier" : "refused",
+                     note.c_str());
+    }
     if (!r.messageKey.empty()) std::fprintf(stderr, "%s\n", userText(r.messageKey).c_str());
     return r.ok ? kExitOk : kExitFile;
 }
@@ -218,10 +223,10 @@ int runLoad(const GlobalOptions& opts, const std::vector<std::string>& args) {
     if (s->exitCode != kExitOk) return s->exitCode;
     EqualizerManager& m = *s->manager;
     const ProfileResult r = ReadSceneProfile(path, m.live());
+    const int read = reportProfile(r);
     if (!r.ok) {
-        const int rc = reportProfile(r);
         closeSession(*s);
-        return rc;
+        return read;
     }
     runJob(*s, [&] { m.SetReadCurProfileToMCU(m.live()); });
     closeSession(*s);
@@ -234,10 +239,10 @@ int runLoadWhole(const GlobalOptions& opts, const std::vector<std::string>& args
     if (s->exitCode != kExitOk) return s->exitCode;
     EqualizerManager& m = *s->manager;
     const ProfileResult r = ReadWholeProfile(path, m.records());
+    const int read = reportProfile(r);
     if (!r.ok) {
-        const int rc = reportProfile(r);
         closeSession(*s);
-        return rc;
+        return read;
     }
     runJob(*s, [&] { m.SetReadWholeProfileToMCU(); });
     closeSession(*s);

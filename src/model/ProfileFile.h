@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/TuningModel.h"
 #include "model/TuningRecords.h"
@@ -38,10 +39,17 @@ inline constexpr char kProfileModelName[] = "DSP_K7_ULT";
 inline constexpr size_t kMaxProfileFileSize = 16u * 1024u * 1024u;
 
 struct ProfileResult {
+    ProfileResult() = default;
+    ProfileResult(bool ok, std::string key, std::vector<std::string> changedValues = {})
+        : ok(ok), messageKey(std::move(key)), changed(std::move(changedValues)) {}
+
     bool ok = false;
     // The ${key} to show: kProfileSaveOk after a write, empty after a successful read, else one
     // of the error keys above.
     std::string messageKey;
+    // After a read: the values brought into the amplifier's ranges, one note each
+    // (ProfileFit.h); on a refusal, why.
+    std::vector<std::string> changed;
 };
 
 // The exact file text (no whitespace, no trailing newline). Float fields are widened to double
@@ -66,6 +74,9 @@ cJSON* ProfileChannelJson(const TuningModel& m, int channel, JsonFloats floats);
 ProfileResult WriteSceneProfile(const std::string& path, const TuningModel& live);
 ProfileResult WriteWholeProfile(const std::string& path, const TuningRecords& records);
 
+// Values outside the amplifier's ranges are brought into them and noted in `changed`; a role or
+// secondary source that does not exist is a kProfileLoadError.
+//
 // Reads a scene profile into the live record. kProfileOpenError when the file cannot be read,
 // is larger than kMaxProfileFileSize or is not JSON (records untouched); kSoftwareNotMatch
 // when "model" is not 77 and kProfileLoadError for any other fault (live record reset).

@@ -18,6 +18,7 @@
 #include "app/Log.h"
 #include "model/Base64.h"
 #include "model/ProfileFile.h"
+#include "model/ProfileFit.h"
 
 namespace norvane {
 namespace {
@@ -288,9 +289,9 @@ bool readSceneNames(const cJSON* root, std::array<SceneName, kSceneCount>& names
     return true;
 }
 
-ProfileResult loadFailed(TuningModel& live, std::string key) {
+ProfileResult loadFailed(TuningModel& live, std::string key, std::vector<std::string> why = {}) {
     live.resetToDefaults();
-    return {false, std::move(key)};
+    return {false, std::move(key), std::move(why)};
 }
 
 }  // namespace
@@ -311,8 +312,13 @@ ProfileResult ReadSceneProfileText(std::string_view text, TuningModel& live) {
         DebugLogA("scene profile: bad \"%s\"\n", r.fault());
         return loadFailed(live, kProfileLoadError);
     }
+    std::vector<std::string> changed;
+    if (!FitToDeviceRanges(*staged, "live", changed)) {
+        DebugLogA("scene profile: %s\n", changed.back().c_str());
+        return loadFailed(live, kProfileLoadError, std::move(changed));
+    }
     live = *staged;
-    return {true, {}};
+    return {true, {}, std::move(changed)};
 }
 
 ProfileResult ReadWholeProfileText(std::string_view text, TuningRecords& records) {
@@ -338,9 +344,14 @@ ProfileResult ReadWholeProfileText(std::string_view text, TuningRecords& records
         return loadFailed(live, kProfileLoadError);
     }
     const cJSON* current = cJSON_GetObjectItemCaseSensitive(root.get(), "currentProfile");
+    std::vector<std::string> changed;
     if (!r.readBody(current, viceTriple(root.get(), 0), *staged)) {
         DebugLogA("whole profile: bad \"currentProfile\" (\"%s\")\n", r.fault());
         return loadFailed(live, kProfileLoadError);
+    }
+    if (!FitToDeviceRanges(*staged, "live", changed)) {
+        DebugLogA("whole profile: %s\n", changed.back().c_str());
+        return loadFailed(live, kProfileLoadError, std::move(changed));
     }
 
     const cJSON* scenes = cJSON_GetObjectItemCaseSensitive(root.get(), "sceneArray");
@@ -360,11 +371,15 @@ ProfileResult ReadWholeProfileText(std::string_view text, TuningRecords& records
             DebugLogA("whole profile: bad scene %d (\"%s\")\n", k + 1, r.fault());
             return loadFailed(live, kProfileLoadError);
         }
+        if (!FitToDeviceRanges(*scene, "scene " + std::to_string(k + 1), changed)) {
+            DebugLogA("whole profile: %s\n", changed.back().c_str());
+            return loadFailed(live, kProfileLoadError, std::move(changed));
+        }
         target = *scene;
         ++k;
     }
     live = *staged;
-    return {true, {}};
+    return {true, {}, std::move(changed)};
 }
 
 }  // namespace norvane

@@ -116,6 +116,39 @@ TEST(SessionCommands, SyncJsonOutputsFeedCurveAsTheProfilesChannelsDo) {
     }
 }
 
+// A file's values outside the amplifier's ranges are brought into them, and the load says so;
+// a role that does not exist refuses the file. Nothing wraps on the wire.
+TEST(SessionCommands, LoadFitsValuesToTheAmplifierAndSaysWhat) {
+    Emulator e;
+    ASSERT_FALSE(e.device.empty());
+    const std::string spf = ::testing::TempDir() + "fit.spf";
+    ASSERT_EQ(dspctl(e.device + " dump " + spf).exitCode, 0);
+    std::string text = readFile(spf);
+    const size_t delay = text.find("\"delay\":0");
+    ASSERT_NE(delay, std::string::npos);
+    text.replace(delay, 9, "\"delay\":-15");
+    std::ofstream(spf, std::ios::trunc) << text;
+    const ToolRun fitted = dspctl(e.device + " load " + spf);
+    EXPECT_EQ(fitted.exitCode, 0) << fitted.out;
+    EXPECT_NE(fitted.out.find("changed to fit the amplifier: live: channel 1 delay -15 -> 0"),
+              std::string::npos)
+        << fitted.out;
+    const ToolRun sync = dspctl(e.device + " sync --json");
+    EXPECT_NE(sync.out.find("\"delay\":0,"), std::string::npos);
+    EXPECT_EQ(sync.out.find("\"delay\":241"), std::string::npos);
+
+    const size_t outputs = text.find("\"outputs\":[");
+    ASSERT_NE(outputs, std::string::npos);
+    const size_t first = outputs + 11;  // the first output's role
+    text.replace(first, text.find(',', first) - first, "-1");
+    std::ofstream(spf, std::ios::trunc) << text;
+    const ToolRun refused = dspctl(e.device + " load " + spf);
+    EXPECT_EQ(refused.exitCode, 6) << refused.out;
+    EXPECT_NE(refused.out.find("refused: live: channel 1 role -1 does not exist"),
+              std::string::npos)
+        << refused.out;
+}
+
 TEST(SessionCommands, RefusedDevicesAndFiles) {
     Emulator other({"--model", "76"}), loader({"--loader"}), good;
     const std::string spf = ::testing::TempDir() + "refused.spf";

@@ -122,7 +122,7 @@ void vary(TuningModel& m, int seed, bool head) {
             for (int o = 0; o < 6; ++o) m.inputMixVolume[s][i][o] = (s + i + o + seed) % 101;
             m.csmViceSource[s][i] = (s + i + seed) % 10;
             m.csmViceCh[s][i] = (i + seed) % 2;
-            m.csmViceGain[s][i] = 10 * seed - s - i;
+            m.csmViceGain[s][i] = (s + i + 3 * seed) % 49 - 32;  // -32..16 dB
         }
     }
     for (int o = 0; o < 6; ++o) {
@@ -398,17 +398,20 @@ TEST_F(ProfileFileTest, NumbersBeyondEveryRangeAreRefusedOrSaturated) {
         EXPECT_EQ(ReadSceneProfileText(text, *live).messageKey, kProfileLoadError);
         EXPECT_TRUE(*live == resetCopy(*live));
     }
-    // Finite numbers beyond a field's type saturate.
+    // Finite numbers beyond a field's type saturate, and then come into the amplifier's range,
+    // each change noted.
     std::string text = replaceFirst("\"delay\":0", "\"delay\":1e300");
     text.replace(text.find("\"freq\":20,"), 10, "\"freq\":3e10,");
     text.replace(text.find("\"currChannel\":0"), 15, "\"currChannel\":-1e12");
     text.replace(text.find("\"gain\":0"), 8, "\"gain\":-9e99");
     auto live = target();
-    ASSERT_TRUE(ReadSceneProfileText(text, *live).ok);
-    EXPECT_EQ(live->channels[0].delay, FLT_MAX);
-    EXPECT_EQ(live->eqArray(0)[0].freq, INT32_MAX);
+    const ProfileResult r = ReadSceneProfileText(text, *live);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(live->channels[0].delay, 15.0f);
+    EXPECT_EQ(live->eqArray(0)[0].freq, 20000);
     EXPECT_EQ(live->currChannel, INT32_MIN);
-    EXPECT_EQ(live->channels[0].gain, static_cast<float>(INT32_MIN));
+    EXPECT_EQ(live->channels[0].gain, -60.0f);
+    EXPECT_EQ(r.changed.size(), 3u);
 }
 
 // ---- Reading a scene profile: accepted files ----
@@ -424,12 +427,12 @@ TEST_F(ProfileFileTest, SceneProfileValueRules) {
         {"gain is whole dB",
          [](cJSON* r) {
              putNumber(channel(r, 0), "gain", -3.5);
-             putNumber(channel(r, 1), "gain", 2.9);
+             putNumber(channel(r, 1), "gain", -59.9);
              putNumber(channel(r, 2), "gain", -0.5);
          },
          [](const TuningModel& m) {
              EXPECT_EQ(m.channels[0].gain, -3.0f);
-             EXPECT_EQ(m.channels[1].gain, 2.0f);
+             EXPECT_EQ(m.channels[1].gain, -59.0f);
              EXPECT_EQ(m.channels[2].gain, 0.0f);
          }},
         {"integers truncate, delay keeps its fraction",
