@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "device/DeviceLink.h"
-#include "device/ModelUpdate.h"
+#include "control/DeviceEventApply.h"
 #include "device/ResponseDecoder.h"
 #include "device/WindowMessages.h"
 #include "device/protocol/PacketParser.h"
