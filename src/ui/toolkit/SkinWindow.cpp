@@ -35,6 +35,11 @@ SkinWindow::~SkinWindow() {
     mDying = true;
     mPort->detach();
     if (mLoop) mLoop->exit(0);
+    // The controls outlive this part of the window (QWidget deletes them later) and may still
+    // signal while they go, losing the focus for one: nothing of theirs reaches the window
+    // once it is no longer one.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 bool SkinWindow::buildLayout(const QString& idOrPath, ControlFactory factory) {
