@@ -120,16 +120,29 @@ int runCall(const GlobalOptions& opts, const std::vector<std::string>& args) {
                      choice.backend->describe().c_str());
         return kExitDevice;
     }
-    const int answered = invoke(link);
+    const LinkResult result = invoke(link);
     link.CloseHIDDevice(false);
     link.SetDecoder(nullptr);
-    if (!answered) {
-        // A relay's refusal can come after the open (a slow relay): the command never arrived.
-        if (inUseOr(*choice.backend, kExitNoAnswer) == kExitInUse) return kExitInUse;
-        std::fprintf(stderr, "norvane-dspctl: %s: no answer from the device\n", entry->name);
-        return kExitNoAnswer;
+    switch (result) {
+        case LinkResult::Acknowledged:
+        case LinkResult::Queued:
+            return kExitOk;
+        case LinkResult::Refused:
+            std::fprintf(stderr, "norvane-dspctl: %s: refused by the device (not ready)\n",
+                         entry->name);
+            return kExitRefused;
+        case LinkResult::Dropped:
+            std::fprintf(stderr,
+                         "norvane-dspctl: %s: not sent, the arguments do not fit the command\n",
+                         entry->name);
+            return kExitUsage;
+        case LinkResult::NoAnswer:
+            break;
     }
-    return kExitOk;
+    // A relay's refusal can come after the open (a slow relay): the command never arrived.
+    if (inUseOr(*choice.backend, kExitNoAnswer) == kExitInUse) return kExitInUse;
+    std::fprintf(stderr, "norvane-dspctl: %s: no answer from the device\n", entry->name);
+    return kExitNoAnswer;
 }
 
 int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {

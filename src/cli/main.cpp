@@ -52,14 +52,15 @@ const char kUsage[] =
     "report untaken for 5 s, is disconnected.\n"
     "\n"
     "exit codes:\n"
-    "  0  done (for call: the answer came)\n"
+    "  0  done (for call: the answer came and acknowledged the command)\n"
     "  1  no answer from the device in time\n"
     "  2  usage error\n"
     "  3  the device could not be opened, or a server could not start\n"
     "  4  the device is another model\n"
     "  5  the device runs its loader (its firmware must be updated)\n"
     "  6  a profile file could not be read or written\n"
-    "  7  the amplifier is in use by another program (a relay serving another client)\n";
+    "  7  the amplifier is in use by another program (a relay serving another client)\n"
+    "  8  the device refused the command (it answered 'not ready')\n";
 
 }  // namespace
 

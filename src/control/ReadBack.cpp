@@ -30,7 +30,7 @@ int EqualizerManager::PC_UI_Status_Init() {
     const auto start = std::chrono::steady_clock::now();
     DebugLogA("PC_UI_Status_Init\n");
     mLink.PC_Connect(1);
-    if (!mLink.Hand_Connect()) return -1;
+    if (mLink.Hand_Connect() == LinkResult::NoAnswer) return -1;
     if (mLink.Model() != kSupportedModel || !mLink.McuIsNormalMode()) return 0;
 
     mLink.Get_Source();
