@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/CallCatalog.h"
+#include "cli/FaultOptions.h"
 #include "cli/PacketPrinter.h"
 #include "device/DeviceLink.h"
 #include "device/protocol/Protocol.h"
@@ -150,10 +151,13 @@ int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
     ServeOptions serving;
     emu::VirtualAmplifier::Identity identity;
     int latencyMs = 0;
+    std::vector<CommandFaultOption> faults;
     while (a.more()) {
         const std::string opt = a.next("option");
         if (serving.take(opt, a)) continue;
-        if (opt == "--model") {
+        if (opt == "--refuse" || opt == "--unanswered") {
+            faults.push_back(parseCommandFault(opt, a.next(opt)));
+        } else if (opt == "--model") {
             identity.model = static_cast<int>(a.integer("--model", 0, 255));
         } else if (opt == "--version") {
             const std::string v = a.next("--version");
@@ -174,6 +178,7 @@ int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
     if (serving.listen.empty()) throw UsageError("emulate: --listen [HOST:]PORT is required");
     auto amp = std::make_shared<emu::VirtualAmplifier>(identity);
     amp->setLatency(std::chrono::milliseconds(latencyMs));
+    for (const CommandFaultOption& f : faults) applyCommandFault(*amp, f);
     amp->setRecording(false);  // nobody inspects it here, and it would grow with each command
     return serve(std::make_shared<emu::VirtualBackend>(amp), serving);
 }

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/CallCatalog.h"
 #include "support/ChildProcess.h"
+#include "support/Emulator.h"
 
 namespace norvane {
 namespace {
@@ -144,6 +146,40 @@ TEST(CallCommand, ArgumentsOutsideTheirFieldsAreUsageErrors) {
         EXPECT_EQ(r.out.find("\"sent\""), std::string::npos);  // nothing was sent
     }
     EXPECT_EQ(dspctl("--device virtual call ReadScene 3 255").exitCode, 0);
+}
+
+// emulate --refuse and --unanswered rehearse a bad day from the command line.
+TEST(CallCommand, EmulatorFaultOptions) {
+    test::Emulator e(
+        {"--refuse", "Trim_Ctrl", "--refuse", "Get_Delay:1", "--unanswered", "1/0x04"});
+    ASSERT_NE(e.port, 0);
+    struct Case {
+        const char* call;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"Trim_Ctrl 0 0 0 0 20", 8},  // refused: not ready
+        {"Trim_Ctrl 0 0 0 0 20", 8},
+        {"Get_Trim 0 0 0 0", 0},  // the other operation is answered
+        {"Get_Delay 0 0 0 0", 8},
+        {"Get_Delay 0 0 0 0", 0},  // refused the first time only
+        {"Get_Mute", 1},           // class 1, subcommand 4: every operation unanswered
+        {"Mute_Ctrl 1", 1},
+        {"Get_Source", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        EXPECT_EQ(dspctl("--timeout-ms 300 " + e.device + " call " + c.call).exitCode, c.exitCode);
+    }
+}
+
+TEST(CallCommand, EmulatorFaultOptionValues) {
+    const std::vector<std::string> bad = {"--refuse Bogus_Ctrl", "--refuse Trim_Ctrl:0",
+                                          "--unanswered 1/256", "--unanswered", "--refuse 1/x"};
+    for (const std::string& option : bad) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(dspctl("emulate --listen 127.0.0.1:0 " + option).exitCode, 2);
+    }
 }
 
 }  // namespace
