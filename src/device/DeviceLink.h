@@ -15,6 +15,7 @@
 //  - mHandleMutex guards the mHidHandle pointer. Readers and writers take a counted copy, so
 //    closing the device while another thread uses it ends that use (cancel) without freeing
 //    the device under it.
+//  - mFailureMutex guards the failure handler and is held while it runs.
 // Open/Close are called from the UI thread; builders from any thread.
 
 #include <array>
@@ -117,10 +118,11 @@ public:
     // or went unanswered once more, and when that fails too it calls the handler with the
     // request and the second result (LinkResult::Refused or LinkResult::NoAnswer), so that the
     // owner can read the value back (proto::readBackFor) and tell the user. Called on the
-    // worker thread with no lock of the link held: it may call immediate builders (the queue
-    // waits meanwhile), but must not call SetCommandFailureHandler. Once this setter returns,
-    // the previous handler is neither running nor called again. Not called for commands
-    // still queued while the link is destroyed.
+    // worker thread holding only mFailureMutex (no exchange, queue or write lock): it may call
+    // immediate builders (the queue waits meanwhile), but must not call
+    // SetCommandFailureHandler. Once this setter returns, the previous handler is neither
+    // running nor called again. Not called for commands still queued while the link is
+    // destroyed.
     using CommandFailureHandler = std::function<void(const proto::Request&, LinkResult)>;
     void SetCommandFailureHandler(CommandFailureHandler handler);
 

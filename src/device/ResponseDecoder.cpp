@@ -40,7 +40,15 @@ Out toMain(WindowMessage m) {
 
 struct ToMessage {
     Out operator()(const DspValueEvent& e) const {
-        DebugLogA("DSP_VALUE 0x%02x, value = %d\n", e.sub, e.value);
+        if (e.sub == dsp::SOURCE) {
+            DebugLogA("DSP_SOURCE_SWITCH OP=0x%x, source = 0x%x\n", OP_UPDATE, e.value);
+        } else if (e.sub == dsp::MAIN_VOLUME) {
+            DebugLogA("DSP_VOLUME OP_UPDATE, MVol = %d\n", e.value);
+        } else if (e.sub == dsp::DSP_STATUS) {
+            DebugLogA("DSP_DSP_STATUS OP=0x%x, on_off = 0x%x\n", OP_UPDATE, e.value);
+        } else {
+            DebugLogA("DSP_VALUE 0x%02x, value = %d\n", e.sub, e.value);
+        }
         return toMain(message(WM_DSP_VALUE, e.sub, e.value));
     }
     Out operator()(const FilterEvent& e) const {
