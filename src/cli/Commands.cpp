@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/CallCatalog.h"
+#include "cli/FaultOptions.h"
 #include "cli/PacketPrinter.h"
 #include "device/DeviceLink.h"
 #include "device/protocol/Protocol.h"
@@ -120,16 +121,29 @@ int runCall(const GlobalOptions& opts, const std::vector<std::string>& args) {
                      choice.backend->describe().c_str());
         return kExitDevice;
     }
-    const int answered = invoke(link);
+    const LinkResult result = invoke(link);
     link.CloseHIDDevice(false);
     link.SetDecoder(nullptr);
-    if (!answered) {
-        // A relay's refusal can come after the open (a slow relay): the command never arrived.
-        if (inUseOr(*choice.backend, kExitNoAnswer) == kExitInUse) return kExitInUse;
-        std::fprintf(stderr, "norvane-dspctl: %s: no answer from the device\n", entry->name);
-        return kExitNoAnswer;
+    switch (result) {
+        case LinkResult::Acknowledged:
+        case LinkResult::Queued:
+            return kExitOk;
+        case LinkResult::Refused:
+            std::fprintf(stderr, "norvane-dspctl: %s: refused by the device (not ready)\n",
+                         entry->name);
+            return kExitRefused;
+        case LinkResult::Dropped:
+            std::fprintf(stderr,
+                         "norvane-dspctl: %s: not sent, the arguments do not fit the command\n",
+                         entry->name);
+            return kExitUsage;
+        case LinkResult::NoAnswer:
+            break;
     }
-    return kExitOk;
+    // A relay's refusal can come after the open (a slow relay): the command never arrived.
+    if (inUseOr(*choice.backend, kExitNoAnswer) == kExitInUse) return kExitInUse;
+    std::fprintf(stderr, "norvane-dspctl: %s: no answer from the device\n", entry->name);
+    return kExitNoAnswer;
 }
 
 int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
@@ -137,10 +151,13 @@ int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
     ServeOptions serving;
     emu::VirtualAmplifier::Identity identity;
     int latencyMs = 0;
+    std::vector<CommandFaultOption> faults;
     while (a.more()) {
         const std::string opt = a.next("option");
         if (serving.take(opt, a)) continue;
-        if (opt == "--model") {
+        if (opt == "--refuse" || opt == "--unanswered") {
+            faults.push_back(parseCommandFault(opt, a.next(opt)));
+        } else if (opt == "--model") {
             identity.model = static_cast<int>(a.integer("--model", 0, 255));
         } else if (opt == "--version") {
             const std::string v = a.next("--version");
@@ -161,6 +178,7 @@ int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
     if (serving.listen.empty()) throw UsageError("emulate: --listen [HOST:]PORT is required");
     auto amp = std::make_shared<emu::VirtualAmplifier>(identity);
     amp->setLatency(std::chrono::milliseconds(latencyMs));
+    for (const CommandFaultOption& f : faults) applyCommandFault(*amp, f);
     amp->setRecording(false);  // nobody inspects it here, and it would grow with each command
     return serve(std::make_shared<emu::VirtualBackend>(amp), serving);
 }

@@ -21,6 +21,7 @@ constexpr int kExitOtherModel = 4;
 constexpr int kExitLoader = 5;
 constexpr int kExitFile = 6;
 constexpr int kExitInUse = 7;
+constexpr int kExitRefused = 8;  // the device answered "not ready"
 
 struct GlobalOptions {
     std::string device = "usb";

@@ -22,7 +22,13 @@ const char kUsage[] =
     "                       meanwhile as a JSON line ('call --help' lists the commands)\n"
     "  emulate --listen [HOST:]PORT [--idle-timeout-s N] [--model N]\n"
     "          [--version MAJOR.MINOR] [--loader] [--latency-ms N]\n"
-    "                       serve a virtual amplifier over TCP, one client at a time\n"
+    "          [--refuse COMMAND[:N]]... [--unanswered COMMAND[:N]]...\n"
+    "                       serve a virtual amplifier over TCP, one client at a time;\n"
+    "                       --refuse answers COMMAND 'not ready' and changes nothing,\n"
+    "                       --unanswered leaves it unanswered and changes nothing, every\n"
+    "                       time or the first N times; COMMAND is a builder name\n"
+    "                       ('call --help' lists them) or CLASS/SUBCOMMAND (all its\n"
+    "                       operations, e.g. 1/0x08)\n"
     "  relay --listen [HOST:]PORT [--idle-timeout-s N]\n"
     "                       serve the --device over TCP the same way\n"
     "  sync [--json]        connect, read the device back and print its settings (JSON:\n"
@@ -52,14 +58,15 @@ const char kUsage[] =
     "report untaken for 5 s, is disconnected.\n"
     "\n"
     "exit codes:\n"
-    "  0  done (for call: the answer came)\n"
+    "  0  done (for call: the answer came and acknowledged the command)\n"
     "  1  no answer from the device in time\n"
     "  2  usage error\n"
     "  3  the device could not be opened, or a server could not start\n"
     "  4  the device is another model\n"
     "  5  the device runs its loader (its firmware must be updated)\n"
     "  6  a profile file could not be read or written\n"
-    "  7  the amplifier is in use by another program (a relay serving another client)\n";
+    "  7  the amplifier is in use by another program (a relay serving another client)\n"
+    "  8  the device refused the command (it answered 'not ready')\n";
 
 }  // namespace
 

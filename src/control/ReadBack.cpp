@@ -33,7 +33,7 @@ int ConnectionControl::PC_UI_Status_Init() {
     const auto start = std::chrono::steady_clock::now();
     DebugLogA("PC_UI_Status_Init\n");
     mCtx.link.PC_Connect(1);
-    if (!mCtx.link.Hand_Connect()) return -1;
+    if (mCtx.link.Hand_Connect() == LinkResult::NoAnswer) return -1;
     if (mCtx.link.Model() != kModelId || !mCtx.link.McuIsNormalMode()) return 0;
 
     mCtx.link.Get_Source();

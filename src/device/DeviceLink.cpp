@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/Log.h"
+#include "device/protocol/Answers.h"
 #include "device/protocol/SettingKey.h"
 
 namespace norvane {
@@ -133,7 +134,7 @@ bool DeviceLink::SendCtrlCommand(uint8_t cmd, uint8_t subcmd, uint8_t optype,
     DebugLogA("SendCtrlCommand Cmd:0x%02x, subcmd:0x%02x, optype:0x%02x, len:0x%02x\n", cmd, subcmd,
               optype, len);
     const OutputReport report =
-        buildCommandReport(cmd, subcmd, optype, std::span<const uint8_t>(payload, len));
+        frame(Request{cmd, subcmd, optype, std::vector<uint8_t>(payload, payload + len)});
     DebugLogA("begain to write data to devices:\n");
     LogHexDump("", report.data(), report.size());
     DebugLogA("set WRITE_ROPRT = TRUE\n");
@@ -219,11 +220,29 @@ void DeviceLink::packet_process(uint8_t length, uint8_t type, std::span<const ui
     (void)length;
     if (type >= 8 || !kNames[type]) return;
     DebugLogA("packet_process: packet_type(%s)\n", kNames[type]);
-    if (mAwaited.active && body.size() >= 1 && type == mAwaited.cmd && body[0] == mAwaited.sub) {
-        mAwaited.arrived = true;
+    if (mAwaited.request && mAwaited.verdict == Verdict::NoMatch) {
+        if (const std::optional<Packet> packet = packetOf(type, body)) {
+            mAwaited.verdict = judge(*mAwaited.request, *packet);
+            if (mAwaited.verdict != Verdict::NoMatch && *mAwaited.hook) (*mAwaited.hook)(*packet);
+        }
     }
     if (type == CMD_DSP_DWRITE) return;
     if (PacketDecoder* decoder = mDecoder.load()) decoder->decode(type, body);
+}
+
+proto::Context DeviceLink::CodecContext() const {
+    return proto::Context{mOutputChannelCount.load(), mInputChannelCount.load()};
+}
+
+void DeviceLink::adoptIdentity(const Packet& handshake) {
+    for (const DeviceEvent& e : decodeAnswer(handshake, CodecContext())) {
+        if (std::holds_alternative<LoaderEvent>(e)) {
+            mMcuIsNormalMode = false;
+        } else if (const auto* h = std::get_if<HandshakeEvent>(&e)) {
+            mModel = h->model;
+            mMcuIsNormalMode = true;
+        }
+    }
 }
 
 void DeviceLink::SetDecoder(PacketDecoder* decoder) {
@@ -238,40 +257,74 @@ unsigned DeviceLink::capWait(unsigned waitMs) const {
     return cap != 0 && cap < waitMs ? cap : waitMs;
 }
 
-int DeviceLink::waitForAnswer(uint8_t cmd, uint8_t sub, unsigned waitMs) {
+LinkResult DeviceLink::waitForAnswer(const Request& request, unsigned waitMs,
+                                     const AnswerHook& hook) {
     const auto start = Clock::now();
-    mAwaited = {true, cmd, sub, false};
-    int result = 0;
+    mAwaited = {&request, &hook, Verdict::NoMatch};
     for (;;) {
         const long elapsed = msSince(start);
         if (elapsed >= static_cast<long>(waitMs)) break;
         if (readReportLocked(readBuffer.data(), waitMs - static_cast<unsigned>(elapsed)) == 0) {
             break;  // nothing came in time, or the device went away
         }
-        if (mAwaited.arrived) {
-            result = 1;
-            break;
-        }
+        if (mAwaited.verdict != Verdict::NoMatch) break;
     }
+    const Verdict verdict = mAwaited.verdict;
     mAwaited = {};
-    return result;
-}
-
-int DeviceLink::exchange(uint8_t cmd, uint8_t sub, uint8_t op, std::span<const uint8_t> payload,
-                         unsigned waitMs) {
-    std::lock_guard lock(mExchangeMutex);
-    if (!SendCtrlCommand(cmd, sub, op, payload.data(), static_cast<uint8_t>(payload.size()))) {
-        return 0;  // nothing was written, so no answer can come
+    switch (verdict) {
+        case Verdict::Acknowledged:
+            return LinkResult::Acknowledged;
+        case Verdict::Refused:
+            DebugLogA("cmd 0x%02x subcmd 0x%02x refused: not ready\n", request.cls, request.sub);
+            return LinkResult::Refused;
+        case Verdict::NoMatch:
+            break;
     }
-    return waitForAnswer(cmd, sub, capWait(waitMs));
+    return LinkResult::NoAnswer;
 }
 
-int DeviceLink::submit(uint8_t cmd, uint8_t sub, uint8_t op, std::vector<uint8_t> payload,
-                       bool immediately, unsigned waitMs) {
-    if (immediately) return exchange(cmd, sub, op, payload, waitMs);
-    if (!mQueueEnabled) return 0;  // disconnected or reading back: the edit is discarded
-    EnqueueCommand(PendingCommand{cmd, sub, op, std::move(payload)});
-    return 1;
+LinkResult DeviceLink::exchange(const Request& request, unsigned waitMs, const AnswerHook& hook) {
+    std::lock_guard lock(mExchangeMutex);
+    if (!SendCtrlCommand(request.cls, request.sub, request.op, request.payload.data(),
+                         static_cast<uint8_t>(request.payload.size()))) {
+        return LinkResult::NoAnswer;  // nothing was written, so no answer can come
+    }
+    return waitForAnswer(request, capWait(waitMs), hook);
+}
+
+bool DeviceLink::refusedByCodec(Command command, const Encoded& encoded) const {
+    if (encoded.request) return false;
+    DebugLogA("%s: %s, not sent\n", row(command).name, encoded.refusal.c_str());
+    return true;
+}
+
+LinkResult DeviceLink::submit(Command command, Encoded encoded, bool immediately) {
+    if (refusedByCodec(command, encoded)) return LinkResult::Dropped;
+    if (immediately) return exchange(*encoded.request, row(command).waitMs);
+    if (!mQueueEnabled) return LinkResult::Dropped;  // disconnected or reading back
+    EnqueueCommand(std::move(*encoded.request));
+    return LinkResult::Queued;
+}
+
+LinkResult DeviceLink::query(Command command, Encoded encoded, const AnswerHook& hook) {
+    if (refusedByCodec(command, encoded)) return LinkResult::Dropped;
+    return exchange(*encoded.request, row(command).waitMs, hook);
+}
+
+const char* toString(LinkResult result) {
+    switch (result) {
+        case LinkResult::Acknowledged:
+            return "acknowledged";
+        case LinkResult::Refused:
+            return "refused (not ready)";
+        case LinkResult::NoAnswer:
+            return "no answer";
+        case LinkResult::Queued:
+            return "queued";
+        case LinkResult::Dropped:
+            return "dropped";
+    }
+    return "?";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -291,12 +344,12 @@ void DeviceLink::EnqueueCommand(PendingCommand cmd) {
         // the device would only overwrite it, and a drag then never piles up stale values.
         const auto older =
             std::find_if(mQueue.rbegin(), mQueue.rend(), [&](const PendingCommand& q) {
-                return q.cmd == cmd.cmd && q.subcmd == cmd.subcmd && q.optype == cmd.optype &&
-                       sameSetting(cmd.cmd, cmd.subcmd, cmd.optype, cmd.payload, q.payload);
+                return q.cls == cmd.cls && q.sub == cmd.sub && q.op == cmd.op &&
+                       sameSetting(cmd.cls, cmd.sub, cmd.op, cmd.payload, q.payload);
             });
         if (older != mQueue.rend()) {
             DebugLogA("queue: newer value of cmd 0x%02x subcmd 0x%02x replaces a waiting one\n",
-                      cmd.cmd, cmd.subcmd);
+                      cmd.cls, cmd.sub);
             *older = std::move(cmd);
         } else {
             mQueue.push_back(std::move(cmd));
@@ -315,8 +368,8 @@ void DeviceLink::logPending(const PendingCommand& c) const {
     if (!LogIsOpen()) return;
     std::string line;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "get mcmd 0x%02x subcmd 0x%02x optype 0x%02x len 0x%02x ", c.cmd,
-                  c.subcmd, c.optype, static_cast<unsigned>(c.payload.size()));
+    std::snprintf(buf, sizeof buf, "get mcmd 0x%02x subcmd 0x%02x optype 0x%02x len 0x%02x ", c.cls,
+                  c.sub, c.op, static_cast<unsigned>(c.payload.size()));
     line += buf;
     for (size_t i = 0; i < c.payload.size(); ++i) {
         std::snprintf(buf, sizeof buf, "cmd_data[%zu](0x%02x) ", i, c.payload[i]);
@@ -342,7 +395,7 @@ void DeviceLink::McuCmdThread() {
             mWorkerBusy = true;
         }
         logPending(item);
-        exchange(item.cmd, item.subcmd, item.optype, item.payload, kWaitDefaultMs);
+        runDeferred(item);
         {
             std::lock_guard lock(mQueueMutex);
             mWorkerBusy = false;
@@ -357,6 +410,25 @@ void DeviceLink::McuCmdThread() {
     for (const PendingCommand& c : rest) logPending(c);  // freed unsent
     mQueueIdleCv.notify_all();
     DebugLogA("McuCmdThread end\n");
+}
+
+void DeviceLink::runDeferred(const PendingCommand& item) {
+    LinkResult result = exchange(item, kWaitDefaultMs);
+    if (result != LinkResult::Refused && result != LinkResult::NoAnswer) return;
+    if (!workerRunning) return;  // the link is going away: nobody to resend to or to tell
+    DebugLogA("cmd 0x%02x subcmd 0x%02x: %s, sent once more\n", item.cls, item.sub,
+              toString(result));
+    result = exchange(item, kWaitDefaultMs);
+    if (result != LinkResult::Refused && result != LinkResult::NoAnswer) return;
+    DebugLogA("cmd 0x%02x subcmd 0x%02x: %s again, not applied\n", item.cls, item.sub,
+              toString(result));
+    std::lock_guard lock(mFailureMutex);
+    if (mFailureHandler && workerRunning) mFailureHandler(item, result);
+}
+
+void DeviceLink::SetCommandFailureHandler(CommandFailureHandler handler) {
+    std::lock_guard lock(mFailureMutex);
+    mFailureHandler = std::move(handler);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,325 +1,287 @@
-// Request builders of class CMD_DSP: the tuning commands.
+// Request builders of class CMD_DSP: the tuning commands. Each logs what it sends and hands
+// its typed payload to the codec (device/protocol/Commands.h), which lays out the bytes.
 #include "app/Log.h"
 #include "device/DeviceLink.h"
-#include "device/Payload.h"
-#include "device/protocol/Encoding.h"
 
 namespace norvane {
 
 using namespace proto;
+using C = Command;
 
 namespace {
 
-// A range payload that does not fit its block is a caller error: refuse it, loudly.
-bool refuseOversize(const char* name, const Payload& p) {
-    if (p.fits()) return false;
-    DebugLogA("%s: range too long for one command, not sent\n", name);
-    return true;
+RangeHeader header(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return RangeHeader{scene, source, first, last};
+}
+
+// One value per channel of the range from `first` to `last`, as the codec's type.
+template <class T, class From>
+std::vector<T> perChannel(uint8_t first, uint8_t last, const From* values) {
+    std::vector<T> out;
+    for (int i = 0; i < rangeCount(first, last); ++i) out.push_back(T(values[i]));
+    return out;
 }
 
 }  // namespace
 
-// A getter whose request is the range header.
-int DeviceLink::rangeGet(const char* name, uint8_t sub, uint8_t scene, uint8_t source,
-                         uint8_t first, uint8_t last) {
-    DebugLogA("%s: scene(%d), channel(%d)\n", name, scene, first);
-    Payload p;
-    p.range(scene, source, first, last);
-    return exchange(CMD_DSP, sub, OP_GET, p.bytes(), kWaitDefaultMs);
+// A getter whose request is the range header (every such getter's payload is RangeHeader).
+LinkResult DeviceLink::rangeGet(Command command, uint8_t scene, uint8_t source, uint8_t first,
+                                uint8_t last) {
+    DebugLogA("%s: scene(%d), channel(%d)\n", row(command).name, scene, first);
+    return query(command,
+                 encodeRow(row(command), header(scene, source, first, last), CodecContext()));
 }
 
-// A setter of one byte per channel, logged as "NAME: scene(s), channel(c), FIELD(v)".
-int DeviceLink::byteRangeSet(const char* name, const char* field, uint8_t sub, uint8_t scene,
-                             uint8_t source, uint8_t first, uint8_t last, const uint8_t* values,
-                             bool immediately) {
-    Payload p;
-    p.range(scene, source, first, last);
-    for (int i = 0; i < rangeCount(first, last); ++i) {
-        DebugLogA("%s: scene(%d), channel(%d), %s(%d)\n", name, scene, first + i, field, values[i]);
-        p.u8(values[i]);
-    }
-    if (refuseOversize(name, p)) return 0;
-    return submit(CMD_DSP, sub, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
-}
-
-int DeviceLink::Source_Switch_Ctrl(uint8_t sourceCode, bool immediately) {
+LinkResult DeviceLink::Source_Switch_Ctrl(uint8_t sourceCode, bool immediately) {
     DebugLogA("Source_Switch_Ctrl: source(0x%x)\n", sourceCode);
-    Payload p;
-    p.u8(sourceCode);
-    return submit(CMD_DSP, dsp::SOURCE, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+    return submit(C::Source_Switch_Ctrl,
+                  encode<C::Source_Switch_Ctrl>(SourceSwitch{sourceCode}, CodecContext()),
+                  immediately);
 }
 
-int DeviceLink::Get_Source() {
+LinkResult DeviceLink::Get_Source() {
     DebugLogA("Get_Source\n");
-    return exchange(CMD_DSP, dsp::SOURCE, OP_GET, {}, kWaitDefaultMs);
+    return query(C::Get_Source, encode<C::Get_Source>({}, CodecContext()));
 }
 
-int DeviceLink::Main_Volume_Ctrl(float attenuation, bool immediately) {
+LinkResult DeviceLink::Main_Volume_Ctrl(float attenuation, bool immediately) {
     DebugLogA("Main_Volume_Ctrl gain:(%.1f) \n", attenuation);
-    Payload p;
-    p.u8(encodeSignedByte(attenuation));
-    return submit(CMD_DSP, dsp::MAIN_VOLUME, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    const MainVolumeSet v{units::AttenuationDb{attenuation}};
+    return submit(C::Main_Volume_Ctrl, encode<C::Main_Volume_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_Main_Volume() {
+LinkResult DeviceLink::Get_Main_Volume() {
     DebugLogA("Get_Main_Volume\n");
-    return exchange(CMD_DSP, dsp::MAIN_VOLUME, OP_GET, {}, kWaitDefaultMs);
+    return query(C::Get_Main_Volume, encode<C::Get_Main_Volume>({}, CodecContext()));
 }
 
-int DeviceLink::Get_Subwoofer_Volume() {
+LinkResult DeviceLink::Get_Subwoofer_Volume() {
     DebugLogA("Get_Subwoofer_Volume\n");
-    return exchange(CMD_DSP, dsp::SUB_VOLUME, OP_GET, {}, kWaitDefaultMs);
+    return query(C::Get_Subwoofer_Volume, encode<C::Get_Subwoofer_Volume>({}, CodecContext()));
 }
 
-int DeviceLink::Mute_Ctrl(uint8_t mute, bool immediately) {
-    Payload p;
-    p.u8(mute);
-    return submit(CMD_DSP, dsp::MUTE, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+LinkResult DeviceLink::Mute_Ctrl(uint8_t mute, bool immediately) {
+    return submit(C::Mute_Ctrl, encode<C::Mute_Ctrl>(MuteSet{mute}, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_Mute() {
+LinkResult DeviceLink::Get_Mute() {
     DebugLogA("Get_Mute\n");
-    return exchange(CMD_DSP, dsp::MUTE, OP_GET, {}, kWaitDefaultMs);
+    return query(C::Get_Mute, encode<C::Get_Mute>({}, CodecContext()));
 }
 
-int DeviceLink::Filter_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t filter,
-                            uint8_t type, uint16_t freq, uint8_t slope, bool immediately) {
+LinkResult DeviceLink::Filter_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t filter,
+                                   uint8_t type, uint16_t freq, uint8_t slope, bool immediately) {
     DebugLogA(
         "Filter_Ctrl scene@(%d), source(%d), ch(%d), iFilter(%d), freq(%d), slope(%d), "
         "type(%d)\n",
         scene, source, channel, filter, freq, slope, type);
-    Payload p;
-    p.u8(scene).u8(source).u8(channel).u8(filter).u8(type).u16(freq).u8(slope);
-    return submit(CMD_DSP, dsp::FILTER, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+    const FilterSet v{scene, source, channel, filter, type, freq, slope};
+    return submit(C::Filter_Ctrl, encode<C::Filter_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_Filter(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    return rangeGet("Get_Filter", dsp::FILTER, scene, source, first, last);
+LinkResult DeviceLink::Get_Filter(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return rangeGet(C::Get_Filter, scene, source, first, last);
 }
 
-int DeviceLink::EQ_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t band, uint16_t freq,
-                        float q, float gain, bool immediately) {
+LinkResult DeviceLink::EQ_Ctrl(uint8_t scene, uint8_t source, uint8_t channel, uint8_t band,
+                               uint16_t freq, float q, float gain, bool immediately) {
     DebugLogA("EQ_Ctrl: gain(%.2f) ,freqValue(%d) ,qValue(%f) @ band(%d) @channel(%d) @scene(%d)\n",
               gain, freq, q, band, channel, scene);
-    const WholeDigit qb = encodeQ(q);
-    const WholeDigit gb = encodeEqGain(gain);
-    Payload p;
-    p.u8(scene).u8(source).u8(channel).u8(band).u16(freq);
-    p.u8(qb.whole).u8(qb.digit).u8(gb.whole).u8(gb.digit);
-    return submit(CMD_DSP, dsp::EQ, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+    const EqSet v{scene, source, channel, band, freq, units::Q{q}, units::GainDb{gain}};
+    return submit(C::EQ_Ctrl, encode<C::EQ_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_EQ(uint8_t scene, uint8_t source, uint8_t channel, uint8_t firstBand,
-                       uint8_t lastBand) {
+LinkResult DeviceLink::Get_EQ(uint8_t scene, uint8_t source, uint8_t channel, uint8_t firstBand,
+                              uint8_t lastBand) {
     DebugLogA("Get_EQ: scene(%d), channel(%d), band(%d to %d)\n", scene, channel, firstBand,
               lastBand);
-    Payload p;
-    p.u8(scene).u8(source).u8(channel).u8(firstBand).u8(lastBand);
-    return exchange(CMD_DSP, dsp::EQ, OP_GET, p.bytes(), kWaitDefaultMs);
+    const EqGet v{scene, source, channel, firstBand, lastBand};
+    return query(C::Get_EQ, encode<C::Get_EQ>(v, CodecContext()));
 }
 
-int DeviceLink::Delay_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
-                           const float* delays, bool immediately) {
-    Payload p(52);
-    p.range(scene, source, first, last);
+LinkResult DeviceLink::Delay_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
+                                  const float* delays, bool immediately) {
     for (int i = 0; i < rangeCount(first, last); ++i) {
         DebugLogA("Delay_Ctrl: scene(%d), channel(%d), delay(%.3f)\n", scene, first + i, delays[i]);
-        const DelayBytes d = encodeDelay(delays[i]);
-        p.u8(d.ms).u8(d.usHigh).u8(d.usLow);
     }
-    if (refuseOversize("Delay_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::DELAY, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+    const DelaySet v{header(scene, source, first, last), perChannel<double>(first, last, delays)};
+    return submit(C::Delay_Ctrl, encode<C::Delay_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_Delay(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    return rangeGet("Get_Delay", dsp::DELAY, scene, source, first, last);
+LinkResult DeviceLink::Get_Delay(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return rangeGet(C::Get_Delay, scene, source, first, last);
 }
 
-int DeviceLink::Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
-                          const float* attenuations, bool immediately) {
+LinkResult DeviceLink::Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
+                                 const float* attenuations, bool immediately) {
     DebugLogA("destch_x = %d, dest_chy = %d\n", first, last);
-    Payload p;
-    p.range(scene, source, first, last);
+    TrimSet v{header(scene, source, first, last), {}};
     for (int i = 0; i < rangeCount(first, last); ++i) {
         DebugLogA("Trim_Ctrl: scene(%d), channel(%d), trim(%.2f)\n", scene, first + i,
                   attenuations[i]);
-        p.u8(encodeSignedByte(attenuations[i]));
+        v.attenuations.push_back(units::AttenuationDb{attenuations[i]});
     }
-    if (refuseOversize("Trim_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::TRIM, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+    return submit(C::Trim_Ctrl, encode<C::Trim_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_Trim(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    return rangeGet("Get_Trim", dsp::TRIM, scene, source, first, last);
+LinkResult DeviceLink::Get_Trim(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return rangeGet(C::Get_Trim, scene, source, first, last);
 }
 
-int DeviceLink::Mute_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
-                             const uint8_t* values, bool immediately) {
-    return byteRangeSet("Mute_Ch_Ctrl", "mute", dsp::MUTE_CH, scene, source, first, last, values,
-                        immediately);
+namespace {
+// Logs one byte per channel as "NAME: scene(s), channel(c), FIELD(v)".
+void logBytes(const char* name, const char* field, uint8_t scene, uint8_t first, uint8_t last,
+              const uint8_t* values) {
+    for (int i = 0; i < rangeCount(first, last); ++i) {
+        DebugLogA("%s: scene(%d), channel(%d), %s(%d)\n", name, scene, first + i, field, values[i]);
+    }
+}
+}  // namespace
+
+LinkResult DeviceLink::Mute_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
+                                    const uint8_t* values, bool immediately) {
+    logBytes("Mute_Ch_Ctrl", "mute", scene, first, last, values);
+    const MuteChSet v{header(scene, source, first, last), perChannel<int>(first, last, values)};
+    return submit(C::Mute_Ch_Ctrl, encode<C::Mute_Ch_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_Mute_Ch(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    return rangeGet("Get_Mute_Ch", dsp::MUTE_CH, scene, source, first, last);
+LinkResult DeviceLink::Get_Mute_Ch(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return rangeGet(C::Get_Mute_Ch, scene, source, first, last);
 }
 
-int DeviceLink::Phase_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
-                           const uint8_t* values, bool immediately) {
-    return byteRangeSet("Phase_Ctrl", "phase", dsp::PHASE, scene, source, first, last, values,
-                        immediately);
+LinkResult DeviceLink::Phase_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
+                                  const uint8_t* values, bool immediately) {
+    logBytes("Phase_Ctrl", "phase", scene, first, last, values);
+    const PhaseSet v{header(scene, source, first, last), perChannel<int>(first, last, values)};
+    return submit(C::Phase_Ctrl, encode<C::Phase_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_Phase(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    return rangeGet("Get_Phase", dsp::PHASE, scene, source, first, last);
+LinkResult DeviceLink::Get_Phase(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return rangeGet(C::Get_Phase, scene, source, first, last);
 }
 
-int DeviceLink::Mix_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
-                            const uint16_t* masks, bool immediately) {
-    const bool wide = InputChannelCount() >= 9;
-    Payload p;
-    p.range(scene, source, first, last);
+LinkResult DeviceLink::Mix_Ch_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
+                                   const uint16_t* masks, bool immediately) {
     for (int i = 0; i < rangeCount(first, last); ++i) {
         DebugLogA("Mix_Ch_Ctrl: scene(%d), source(%d), output_channel(%d), input_ch(0x%x)\n", scene,
                   source, first + i, masks[i]);
-        if (wide) {
-            p.u16(masks[i]);
-        } else {
-            p.u8(masks[i]);
-        }
     }
-    if (refuseOversize("Mix_Ch_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::MIX_CH, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+    const MixSet v{header(scene, source, first, last), perChannel<int>(first, last, masks)};
+    return submit(C::Mix_Ch_Ctrl, encode<C::Mix_Ch_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_Mix_Ch(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    return rangeGet("Get_Mix_Ch", dsp::MIX_CH, scene, source, first, last);
+LinkResult DeviceLink::Get_Mix_Ch(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return rangeGet(C::Get_Mix_Ch, scene, source, first, last);
 }
 
-int DeviceLink::CH_Type_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
-                             const uint8_t* roles, bool immediately) {
+LinkResult DeviceLink::CH_Type_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
+                                    const uint8_t* roles, bool immediately) {
     DebugLogA("CH_Type_Ctrl scene(%d), source(%d), ch_x(%d), ch_y(%d)\n", scene, source, first,
               last);
-    Payload p;
-    p.range(scene, source, first, last);
     for (int i = 0; i < rangeCount(first, last); ++i) {
         DebugLogA("CH_Type_Ctrl channel(%d) -> t_ch_type(0x%x)\n", first + i, roles[i]);
-        p.u8(roles[i]);
     }
-    if (refuseOversize("CH_Type_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::CH_TYPE, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+    const RoleSet v{header(scene, source, first, last), perChannel<int>(first, last, roles)};
+    return submit(C::CH_Type_Ctrl, encode<C::CH_Type_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_CH_Type(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    return rangeGet("Get_CH_Type", dsp::CH_TYPE, scene, source, first, last);
+LinkResult DeviceLink::Get_CH_Type(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return rangeGet(C::Get_CH_Type, scene, source, first, last);
 }
 
-int DeviceLink::CH_Link_Ctrl(uint8_t scene, uint8_t link, uint8_t pairCount, const uint8_t* pairs,
-                             bool immediately) {
+LinkResult DeviceLink::CH_Link_Ctrl(uint8_t scene, uint8_t link, uint8_t pairCount,
+                                    const uint8_t* pairs, bool immediately) {
     DebugLogA("CH_Link_Ctrl scene(%d), link(%d), ch_count(%d)\n", scene, link, pairCount);
-    Payload p;
-    p.u8(scene).u8(link).u8(pairCount);
+    LinkSet v{scene, link, {}};
     for (int i = 0; i < pairCount; ++i) {
         DebugLogA("from ch(%d) to ch(%d)\n", pairs[2 * i], pairs[2 * i + 1]);
-        p.u8(pairs[2 * i]).u8(pairs[2 * i + 1]);
+        v.pairs.push_back(LinkPair{pairs[2 * i], pairs[2 * i + 1]});
     }
-    if (refuseOversize("CH_Link_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::CH_LINK, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+    return submit(C::CH_Link_Ctrl, encode<C::CH_Link_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_CH_Link(uint8_t scene) {
+LinkResult DeviceLink::Get_CH_Link(uint8_t scene) {
     DebugLogA("Get_CH_Link: scene(%d)\n", scene);
-    Payload p;
-    p.u8(scene);
-    return exchange(CMD_DSP, dsp::CH_LINK, OP_GET, p.bytes(), kWaitDefaultMs);
+    return query(C::Get_CH_Link, encode<C::Get_CH_Link>(SceneArg{scene}, CodecContext()));
 }
 
-int DeviceLink::CH_Lock_Ctrl(uint8_t scene, uint8_t lock, bool immediately) {
-    Payload p;
-    p.u8(scene).u8(lock);
-    return submit(CMD_DSP, dsp::CH_LOCK, OP_SET, std::move(p.bytes()), immediately, kWaitDefaultMs);
+LinkResult DeviceLink::CH_Lock_Ctrl(uint8_t scene, uint8_t lock, bool immediately) {
+    return submit(C::CH_Lock_Ctrl, encode<C::CH_Lock_Ctrl>(LockSet{scene, lock}, CodecContext()),
+                  immediately);
 }
 
-int DeviceLink::Get_CH_Lock(uint8_t scene) {
+LinkResult DeviceLink::Get_CH_Lock(uint8_t scene) {
     DebugLogA("Get_CH_Lock: scene(%d)\n", scene);
-    Payload p;
-    p.u8(scene);
-    return exchange(CMD_DSP, dsp::CH_LOCK, OP_GET, p.bytes(), kWaitDefaultMs);
+    return query(C::Get_CH_Lock, encode<C::Get_CH_Lock>(SceneArg{scene}, CodecContext()));
 }
 
-int DeviceLink::PEQ_Reset_Ctrl(uint8_t scene, uint8_t source, uint8_t channelCount,
-                               const uint8_t* channels, bool immediately) {
+LinkResult DeviceLink::PEQ_Reset_Ctrl(uint8_t scene, uint8_t source, uint8_t channelCount,
+                                      const uint8_t* channels, bool immediately) {
     std::string line;
-    Payload p;
-    p.u8(scene).u8(source).u8(channelCount);
+    EqResetSet v{scene, source, {}};
     for (int i = 0; i < channelCount; ++i) {
         line += "ch(" + std::to_string(channels[i]) + "), ";
-        p.u8(channels[i]);
+        v.channels.push_back(channels[i]);
     }
     DebugLogA("PEQ_Reset_Ctrl: scene(%d), ch_count(%d), %s\n", scene, channelCount, line.c_str());
-    if (refuseOversize("PEQ_Reset_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::PEQ_RESET, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(C::PEQ_Reset_Ctrl, encode<C::PEQ_Reset_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::PEQ_Bypass_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
-                                const uint8_t* values, bool immediately) {
-    return byteRangeSet("PEQ_Bypass_Ctrl", "bypass", dsp::PEQ_BYPASS, scene, source, first, last,
-                        values, immediately);
+LinkResult DeviceLink::PEQ_Bypass_Ctrl(uint8_t scene, uint8_t source, uint8_t first, uint8_t last,
+                                       const uint8_t* values, bool immediately) {
+    logBytes("PEQ_Bypass_Ctrl", "bypass", scene, first, last, values);
+    const BypassSet v{header(scene, source, first, last), perChannel<int>(first, last, values)};
+    return submit(C::PEQ_Bypass_Ctrl, encode<C::PEQ_Bypass_Ctrl>(v, CodecContext()), immediately);
 }
 
-int DeviceLink::Get_PEQ_Bypass(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    return rangeGet("Get_PEQ_Bypass", dsp::PEQ_BYPASS, scene, source, first, last);
+LinkResult DeviceLink::Get_PEQ_Bypass(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return rangeGet(C::Get_PEQ_Bypass, scene, source, first, last);
 }
 
-int DeviceLink::Input_Mix_Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t input, uint8_t firstOut,
-                                    uint8_t lastOut, const int* trims, bool immediately) {
+LinkResult DeviceLink::Input_Mix_Trim_Ctrl(uint8_t scene, uint8_t source, uint8_t input,
+                                           uint8_t firstOut, uint8_t lastOut, const int* trims,
+                                           bool immediately) {
     std::string line;
-    Payload p;
-    p.u8(scene).u8(source).u8(input).u8(firstOut).u8(lastOut);
     for (int i = 0; i < rangeCount(firstOut, lastOut); ++i) {
         line +=
             "out_ch(" + std::to_string(firstOut + i) + ")=trim(" + std::to_string(trims[i]) + "), ";
-        p.u8(static_cast<unsigned>(trims[i]));
     }
     DebugLogA(
         "Input_Mix_Trim_Ctrl: scene(%d), source(%d), in_channel(%d),out_channel(%d to "
         "%d), %s\n",
         scene, source, input, firstOut, lastOut, line.c_str());
-    if (refuseOversize("Input_Mix_Trim_Ctrl", p)) return 0;
-    return submit(CMD_DSP, dsp::INPUT_MIX_TRIM, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    const InputTrimSet v{InputTrimHeader{scene, source, input, firstOut, lastOut},
+                         perChannel<int>(firstOut, lastOut, trims)};
+    return submit(C::Input_Mix_Trim_Ctrl, encode<C::Input_Mix_Trim_Ctrl>(v, CodecContext()),
+                  immediately);
 }
 
-int DeviceLink::Get_Input_Mix_CH_Trim(uint8_t scene, uint8_t source, uint8_t input,
-                                      uint8_t firstOut, uint8_t lastOut) {
+LinkResult DeviceLink::Get_Input_Mix_CH_Trim(uint8_t scene, uint8_t source, uint8_t input,
+                                             uint8_t firstOut, uint8_t lastOut) {
     DebugLogA("Get_Input_Mix_CH_Trim: scene(%d), source(%d), in_channel(%d)\n", scene, source,
               input);
-    Payload p;
-    p.u8(scene).u8(source).u8(input).u8(firstOut).u8(lastOut);
-    return exchange(CMD_DSP, dsp::INPUT_MIX_TRIM, OP_GET, p.bytes(), kWaitDefaultMs);
+    const InputTrimHeader v{scene, source, input, firstOut, lastOut};
+    return query(C::Get_Input_Mix_CH_Trim, encode<C::Get_Input_Mix_CH_Trim>(v, CodecContext()));
 }
 
-int DeviceLink::Get_Ch_Solo(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
-    return rangeGet("Get_Ch_Solo", dsp::CH_SOLO, scene, source, first, last);
+LinkResult DeviceLink::Get_Ch_Solo(uint8_t scene, uint8_t source, uint8_t first, uint8_t last) {
+    return rangeGet(C::Get_Ch_Solo, scene, source, first, last);
 }
 
-int DeviceLink::Get_Speaker_Config() {
+LinkResult DeviceLink::Get_Speaker_Config() {
     DebugLogA("Get_Speaker_Config\n");
-    return exchange(CMD_DSP, dsp::SPEAKER_CONFIG, OP_GET, {}, kWaitDefaultMs);
+    return query(C::Get_Speaker_Config, encode<C::Get_Speaker_Config>({}, CodecContext()));
 }
 
-int DeviceLink::Amp_Mute_Ctrl(uint8_t tMute, bool immediately) {
+LinkResult DeviceLink::Amp_Mute_Ctrl(uint8_t tMute, bool immediately) {
     DebugLogA("Amp_Mute_Ctrl t_mute(%d)\n", tMute);
-    Payload p;
-    p.u8(tMute);
-    return submit(CMD_DSP, dsp::AMP_MUTE, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(C::Amp_Mute_Ctrl, encode<C::Amp_Mute_Ctrl>(AmpMuteSet{tMute}, CodecContext()),
+                  immediately);
 }
 
-int DeviceLink::Get_Amp_Mute() {
+LinkResult DeviceLink::Get_Amp_Mute() {
     DebugLogA("Get_Amp_Mute\n");
-    return exchange(CMD_DSP, dsp::AMP_MUTE, OP_GET, {}, kWaitDefaultMs);
+    return query(C::Get_Amp_Mute, encode<C::Get_Amp_Mute>({}, CodecContext()));
 }
 
 namespace {
@@ -332,38 +294,33 @@ void logMemory(uint32_t address, uint32_t data) {
 }
 }  // namespace
 
-int DeviceLink::Set_MemData(uint32_t address, uint32_t data, bool immediately) {
+LinkResult DeviceLink::Set_MemData(uint32_t address, uint32_t data, bool immediately) {
     logMemory(address, data);
-    Payload p;
-    p.u32le(address).u32le(data);
-    return submit(CMD_DSP, dsp::MEM_DATA, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    return submit(C::Set_MemData, encode<C::Set_MemData>(MemoryWord{address, data}, CodecContext()),
+                  immediately);
 }
 
-int DeviceLink::Get_MemData(uint32_t address) {
+LinkResult DeviceLink::Get_MemData(uint32_t address) {
     logMemory(address, 0);
-    Payload p;
-    p.u32le(address).u32le(0);
-    return exchange(CMD_DSP, dsp::MEM_DATA, OP_GET, p.bytes(), kWaitDefaultMs);
+    return query(C::Get_MemData, encode<C::Get_MemData>(MemoryWord{address, 0}, CodecContext()));
 }
 
-int DeviceLink::Cross_Source_Mix_Ctrl(uint8_t scene, uint8_t source, uint8_t ch, uint8_t viceSource,
-                                      uint8_t viceCh, uint8_t viceGain, bool immediately) {
+LinkResult DeviceLink::Cross_Source_Mix_Ctrl(uint8_t scene, uint8_t source, uint8_t ch,
+                                             uint8_t viceSource, uint8_t viceCh, uint8_t viceGain,
+                                             bool immediately) {
     DebugLogA(
         "Cross_Source_Mix_Ctrl: scene(0x%x), source(0x%x), ch(0x%x), vice_source(0x%x), "
         "vice_ch(0x%x), vice_gain(0x%x)\n",
         scene, source, ch, viceSource, viceCh, viceGain);
-    Payload p;
-    p.u8(scene).u8(source).u8(ch).u8(viceSource).u8(viceCh).u8(viceGain);
-    return submit(CMD_DSP, dsp::CROSS_SOURCE_MIX, OP_SET, std::move(p.bytes()), immediately,
-                  kWaitDefaultMs);
+    const CrossMixSet v{scene, source, ch, viceSource, viceCh, viceGain};
+    return submit(C::Cross_Source_Mix_Ctrl, encode<C::Cross_Source_Mix_Ctrl>(v, CodecContext()),
+                  immediately);
 }
 
-int DeviceLink::Get_Mix_Source2(uint8_t scene, uint8_t source, uint8_t ch) {
+LinkResult DeviceLink::Get_Mix_Source2(uint8_t scene, uint8_t source, uint8_t ch) {
     DebugLogA("Get_Mix_Source2: scene(%d), source(%d), ch(%d)\n", scene, source, ch);
-    Payload p;
-    p.u8(scene).u8(source).u8(ch).u8(0).u8(0).u8(0);
-    return exchange(CMD_DSP, dsp::CROSS_SOURCE_MIX, OP_GET, p.bytes(), kWaitDefaultMs);
+    const CrossMixGet v{scene, source, ch};
+    return query(C::Get_Mix_Source2, encode<C::Get_Mix_Source2>(v, CodecContext()));
 }
 
 }  // namespace norvane

@@ -1,31 +1,26 @@
 #pragma once
-// The decoders of device answers and reports: DSP (dsp_ack_process), flash (scenes),
-// microcontroller (handshake) and karaoke. Each valid packet becomes a window message for the
-// link's registered windows, carrying a plain value or an owned record (EventRecords.h).
-//
-// Packets are outside input: a decoder reads only bytes the packet holds, and a range header
-// that claims more values than follow yields only the complete groups.
+// The adapter between the codec's device events and the windows: every packet the link hands
+// over is decoded by the codec (proto::decodeAnswer) and each typed event becomes the window
+// message it has always been, with its record (EventRecords.h), for the link's registered
+// windows. Events that are only logged (acknowledgements, equalizer resets, unknown reports)
+// are logged here.
 
 #include "device/DeviceLink.h"
 #include "device/PacketDecoder.h"
+#include "device/protocol/Events.h"
 
 namespace norvane {
 
 class ResponseDecoder : public PacketDecoder {
 public:
-    // The link receives the events and the handshake's identity. Not owned.
+    // The link receives the messages and tells the channel counts. Not owned.
     explicit ResponseDecoder(DeviceLink& link) : mLink(link) {}
     void decode(uint8_t cls, std::span<const uint8_t> body) override;
 
-    void dsp_ack_process(std::span<const uint8_t> body);
-    void flash_ack_process(std::span<const uint8_t> body);
-    void mcu_ack_process(std::span<const uint8_t> body);
-    void ktv_ack_process(std::span<const uint8_t> body);
+    // Posts (or logs) one event.
+    void post(const proto::DeviceEvent& event);
 
 private:
-    void postDsp(uint8_t sub, intptr_t value);
-    void postDsp(uint8_t sub, std::unique_ptr<EventRecord> record);
-
     DeviceLink& mLink;
 };
 

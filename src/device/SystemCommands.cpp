@@ -3,71 +3,68 @@
 
 #include "app/Log.h"
 #include "device/DeviceLink.h"
-#include "device/Payload.h"
 
 namespace norvane {
 
 using namespace proto;
+using C = Command;
 
-int DeviceLink::SaveScene(uint8_t scene, uint8_t immediatelyByte) {
+LinkResult DeviceLink::SaveScene(uint8_t scene, uint8_t immediatelyByte) {
     DebugLogA("SaveScene scene(%d) immediately=%d\n", scene, immediatelyByte);
-    Payload p;
-    p.u8(scene).u8(immediatelyByte);
-    return exchange(CMD_FLASH, flash::SAVE_SCENE, OP_SET, p.bytes(), kWaitSceneMs);
+    const SaveSceneArgs v{scene, immediatelyByte};
+    return query(C::SaveScene, encode<C::SaveScene>(v, CodecContext()));
 }
 
-int DeviceLink::ReadScene(uint8_t fromScene, uint8_t toScene) {
+LinkResult DeviceLink::ReadScene(uint8_t fromScene, uint8_t toScene) {
     DebugLogA("ReadScene from scene(%d) to scene(%d)\n", fromScene, toScene);
-    Payload p;
-    p.u8(fromScene).u8(toScene);
-    return exchange(CMD_FLASH, flash::READ_SCENE, OP_SET, p.bytes(), kWaitSceneMs);
+    const ReadSceneArgs v{fromScene, toScene};
+    return query(C::ReadScene, encode<C::ReadScene>(v, CodecContext()));
 }
 
-int DeviceLink::DeleteScene(uint8_t scene) {
+LinkResult DeviceLink::DeleteScene(uint8_t scene) {
     DebugLogA("DeleteScene scene(%d)\n", scene);
-    Payload p;
-    p.u8(scene);
-    return exchange(CMD_FLASH, flash::DELETE_SCENE, OP_SET, p.bytes(), kWaitSceneMs);
+    return query(C::DeleteScene, encode<C::DeleteScene>(SceneArg{scene}, CodecContext()));
 }
 
-int DeviceLink::SetSceneName(uint8_t scene, const uint8_t (&name)[16]) {
+LinkResult DeviceLink::SetSceneName(uint8_t scene, const uint8_t (&name)[16]) {
     // The name is logged as text up to its first zero byte.
     std::string text(reinterpret_cast<const char*>(name), 16);
     text.resize(text.find('\0') == std::string::npos ? 16 : text.find('\0'));
     DebugLogA("SetSceneName scene(%d), len(%d), (name)%s\n", scene, 16, text.c_str());
-    Payload p;
-    p.u8(scene).u8(16);
-    for (uint8_t b : name) p.u8(b);
-    return exchange(CMD_FLASH, flash::SCENE_NAME, OP_SET, p.bytes(), kWaitDefaultMs);
+    const SceneNameSet v{scene, std::vector<uint8_t>(std::begin(name), std::end(name))};
+    return query(C::SetSceneName, encode<C::SetSceneName>(v, CodecContext()));
 }
 
-int DeviceLink::Get_Scene_Name(uint8_t scene) {
-    Payload p;
-    p.u8(scene);
-    return exchange(CMD_FLASH, flash::SCENE_NAME, OP_GET, p.bytes(), kWaitDefaultMs);
+LinkResult DeviceLink::Get_Scene_Name(uint8_t scene) {
+    return query(C::Get_Scene_Name, encode<C::Get_Scene_Name>(SceneArg{scene}, CodecContext()));
 }
 
-int DeviceLink::Get_Scene_ID() {
-    return exchange(CMD_FLASH, flash::SCENE_ID, OP_GET, {}, kWaitDefaultMs);
+LinkResult DeviceLink::Get_Scene_ID() {
+    return query(C::Get_Scene_ID, encode<C::Get_Scene_ID>({}, CodecContext()));
 }
 
-int DeviceLink::Get_Scene_Valid() {
-    return exchange(CMD_FLASH, flash::SCENE_VALID, OP_GET, {}, kWaitDefaultMs);
+LinkResult DeviceLink::Get_Scene_Valid() {
+    return query(C::Get_Scene_Valid, encode<C::Get_Scene_Valid>({}, CodecContext()));
 }
 
-int DeviceLink::Hand_Connect() {
+LinkResult DeviceLink::Hand_Connect() {
     DebugLogA("Hand_Connect\n");
-    return exchange(CMD_MCU, mcu::HANDSHAKE, OP_SET, {}, kWaitDefaultMs);
+    // The identity is taken from the answer as it arrives, before any decoder posts it, so
+    // whoever handles the handshake event already sees it in Model() and McuIsNormalMode().
+    return query(C::Hand_Connect, encode<C::Hand_Connect>({}, CodecContext()),
+                 [this](const Packet& answer) { adoptIdentity(answer); });
 }
 
 bool DeviceLink::PC_Connect(uint8_t take) {
     DebugLogA("PC_Connect = %d\n", take);
-    const uint8_t payload[1] = {take};
-    return SendCtrlCommand(CMD_MCU, mcu::PC_CONNECT, OP_SET, payload, 1);
+    const Encoded e = encode<C::PC_Connect>(PcConnectArgs{take}, CodecContext());
+    const Request& r = *e.request;  // one raw byte: never refused
+    return SendCtrlCommand(r.cls, r.sub, r.op, r.payload.data(),
+                           static_cast<uint8_t>(r.payload.size()));
 }
 
-int DeviceLink::Factory_Default_Ctrl() {
-    return exchange(CMD_MCU, mcu::FACTORY_DEFAULT, OP_SET, {}, kWaitFactoryMs);
+LinkResult DeviceLink::Factory_Default_Ctrl() {
+    return query(C::Factory_Default_Ctrl, encode<C::Factory_Default_Ctrl>({}, CodecContext()));
 }
 
 }  // namespace norvane

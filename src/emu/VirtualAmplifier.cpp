@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "emu/Handlers.h"
+
 namespace norvane::emu {
 
 using namespace proto;
@@ -13,23 +15,76 @@ VirtualAmplifier::VirtualAmplifier(Identity identity)
     : mState(factoryState()), mIdentity(identity) {}
 
 void VirtualAmplifier::receiveReport(std::span<const uint8_t> report) {
-    uint8_t r[kOutputReportSize] = {};
-    std::copy_n(report.begin(), std::min(report.size(), sizeof r), r);
-    // r[0] is the report id; the frame follows.
-    if (r[1] != kFrame0 || r[2] != kFrame1) return;
-    const uint8_t length = r[3];
-    if (length < 3 || length > 3 + kMaxPayload) return;
-    uint32_t sum = 0;
-    for (int i = 3; i < 4 + length; ++i) sum += r[i];
-    if (static_cast<uint8_t>(0u - sum) != r[4 + length]) return;
-
-    ReceivedCommand cmd{r[4], r[5], r[6], std::vector<uint8_t>(r + 7, r + 4 + length)};
+    const std::optional<ReceivedCommand> cmd = unframe(report);
+    if (!cmd) return;  // not a well-formed frame: ignored, as the device ignores it
     std::lock_guard lock(mMutex);
     if (mGeneration == 0) return;
-    if (mRecording) mReceived.push_back(cmd);
+    if (mRecording) mReceived.push_back(*cmd);
     std::vector<Packet> answers;
-    handle(cmd, answers);
+    handle(*cmd, answers);
     if (!answers.empty()) deliver(std::move(answers), true);
+}
+
+void VirtualAmplifier::handle(const ReceivedCommand& cmd, std::vector<Packet>& answers) {
+    if (const std::optional<Fault> fault = faultFor(cmd)) {
+        if (*fault == Fault::Refuse) answers.push_back(notReady(cmd));
+        return;
+    }
+    if (mIdentity.loader) {
+        // The loader knows only the handshake.
+        if (cmd.cls == CMD_MCU && cmd.sub == mcu::HANDSHAKE) {
+            answers.push_back({CMD_MCU, mcu::HANDSHAKE, OP_UPDATE, {kLoaderMark, 0, 0, 0}});
+        }
+        return;
+    }
+    const CommandRow* command = commandOf(cmd);
+    const Handler handler = command ? handlerFor(command->id) : nullptr;
+    if (!handler) return answerUnknown(cmd, answers);
+    Device device{mState, mIdentity, mAnswerPcConnect};
+    handler(device, cmd, answers);
+}
+
+std::optional<VirtualAmplifier::Fault> VirtualAmplifier::faultFor(const ReceivedCommand& cmd) {
+    for (CommandFault& f : mFaults) {
+        if (f.cls != cmd.cls || f.sub != cmd.sub || (f.op && *f.op != cmd.op)) continue;
+        if (f.remaining == 0) continue;  // used up
+        if (f.remaining > 0) --f.remaining;
+        return f.fault;
+    }
+    return std::nullopt;
+}
+
+void VirtualAmplifier::addFault(CommandFault fault) {
+    std::lock_guard lock(mMutex);
+    mFaults.push_back(fault);
+}
+
+bool VirtualAmplifier::addFault(std::string_view name, Fault fault, int times) {
+    const CommandRow* r = findCommand(name);
+    if (!r) return false;
+    addFault(CommandFault{r->cls, r->sub, r->op, fault, times});
+    return true;
+}
+
+void VirtualAmplifier::refuseCommand(uint8_t cls, uint8_t sub, int times) {
+    addFault(CommandFault{cls, sub, std::nullopt, Fault::Refuse, times});
+}
+
+bool VirtualAmplifier::refuseCommand(std::string_view name, int times) {
+    return addFault(name, Fault::Refuse, times);
+}
+
+void VirtualAmplifier::leaveUnanswered(uint8_t cls, uint8_t sub, int times) {
+    addFault(CommandFault{cls, sub, std::nullopt, Fault::Unanswered, times});
+}
+
+bool VirtualAmplifier::leaveUnanswered(std::string_view name, int times) {
+    return addFault(name, Fault::Unanswered, times);
+}
+
+void VirtualAmplifier::clearCommandFaults() {
+    std::lock_guard lock(mMutex);
+    mFaults.clear();
 }
 
 void VirtualAmplifier::deliver(std::vector<Packet> packets, bool asAnswers) {
@@ -46,9 +101,8 @@ void VirtualAmplifier::deliver(std::vector<Packet> packets, bool asAnswers) {
     const size_t firstAnswer = asAnswers ? mWithNextAnswer.size() : packets.size();
     if (asAnswers) mWithNextAnswer.clear();
     for (size_t i = 0; i < packets.size(); ++i) {
-        const Packet& p = packets[i];
-        std::array<uint8_t, kInputReportSize> buf{};
-        const auto bytes = encodePacket(p.cls, p.sub, p.op, p.data, buf);
+        InputReport buf{};
+        const auto bytes = encodePacket(packets[i], buf);
         encoded.emplace_back(bytes.begin(), bytes.end());
         if (i == firstAnswer && mCorruptNext) {
             encoded.back().back() ^= 0x5A;

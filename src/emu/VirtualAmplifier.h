@@ -1,12 +1,14 @@
 #pragma once
 // The virtual amplifier: a device-side implementation of the whole command set, so that the
 // tool, its command-line twin and every test can run without hardware. It receives command
-// reports, applies them to its settings (AmpState) and answers as the amplifier does:
-// getters with OP_UPDATE, setters with OP_ACK ACK_READY, scene acknowledgements with the scene
-// number after the status, the handshake with model and version; PC_Connect is not answered.
+// reports, decodes them with the protocol's codec, applies them to its settings (AmpState)
+// with one handler per command (Handlers.cpp) and answers as the amplifier does: getters with
+// OP_UPDATE, setters with OP_ACK ACK_READY, scene acknowledgements with the scene number after
+// the status, the handshake with model and version; PC_Connect is not answered.
 //
 // Knobs make the bad days reproducible: latency per report, dropped and corrupted answers,
-// split and merged reports, unsolicited reports, another model or version, loader mode, unplug.
+// split and merged reports, unsolicited reports, another model or version, loader mode, unplug,
+// and per command: refused as not ready, or left unanswered, always or the first N times.
 //
 // Thread-safety: every member may be called from any thread.
 
@@ -16,7 +18,9 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "device/protocol/Frame.h"
@@ -25,21 +29,10 @@
 namespace norvane::emu {
 
 // One command as the amplifier received it.
-struct ReceivedCommand {
-    uint8_t cls = 0;
-    uint8_t sub = 0;
-    uint8_t op = 0;
-    std::vector<uint8_t> payload;
-    bool operator==(const ReceivedCommand&) const = default;
-};
+using ReceivedCommand = proto::Request;
 
 // One device-to-host packet.
-struct Packet {
-    uint8_t cls = 0;
-    uint8_t sub = 0;
-    uint8_t op = 0;
-    std::vector<uint8_t> data;
-};
+using Packet = proto::Packet;
 
 class VirtualAmplifier {
 public:
@@ -89,6 +82,18 @@ public:
     void turnVolumeKnob(int level);
     // The DSP status report (on_off 0: the DSP went off).
     void reportDspStatus(uint8_t onOff);
+    // Per command: refuse it (OP_ACK ACK_NOT_READY, nothing changed), or leave it unanswered
+    // (neither acted on nor answered, as if it was lost on the way), the first `times` times it
+    // arrives or, with kAlways, every time. A command is named by class and subcommand (every
+    // operation of it) or by its builder name ("Trim_Ctrl", "Get_Delay": that one command);
+    // the named forms return false for a name that is no command. Knobs set earlier for the
+    // same command are looked at first.
+    static constexpr int kAlways = -1;
+    void refuseCommand(uint8_t cls, uint8_t sub, int times = kAlways);
+    bool refuseCommand(std::string_view name, int times = kAlways);
+    void leaveUnanswered(uint8_t cls, uint8_t sub, int times = kAlways);
+    bool leaveUnanswered(std::string_view name, int times = kAlways);
+    void clearCommandFaults();
     void unplug();
     void plug();
     bool plugged() const;
@@ -107,12 +112,20 @@ public:
     void editState(const std::function<void(AmpState&)>& edit);
 
 private:
+    enum class Fault { Refuse, Unanswered };
+    struct CommandFault {
+        uint8_t cls = 0, sub = 0;
+        std::optional<uint8_t> op;  // none: every operation
+        Fault fault = Fault::Refuse;
+        int remaining = kAlways;
+    };
+
+    // Applies a command and collects its answers. Requires mMutex.
     void handle(const ReceivedCommand& cmd, std::vector<Packet>& answers);
-    void handleDsp(const ReceivedCommand& cmd, std::vector<Packet>& answers);
-    bool handleDspGet(const ReceivedCommand& cmd, std::vector<Packet>& answers);
-    bool handleDspSet(const ReceivedCommand& cmd);  // false: refused, nothing changed
-    void handleFlash(const ReceivedCommand& cmd, std::vector<Packet>& answers);
-    void handleMcu(const ReceivedCommand& cmd, std::vector<Packet>& answers);
+    // The fault knob that takes this command, used up by one. Requires mMutex.
+    std::optional<Fault> faultFor(const ReceivedCommand& cmd);
+    void addFault(CommandFault fault);
+    bool addFault(std::string_view name, Fault fault, int times);
     // Packs packets into reports and queues them for delivery. Requires mMutex.
     void deliver(std::vector<Packet> packets, bool asAnswers);
     void queueReport(const std::vector<uint8_t>& bytes);
@@ -137,6 +150,7 @@ private:
     bool mCorruptNext = false;
     int mSplitNext = 0;
     std::vector<Packet> mWithNextAnswer;
+    std::vector<CommandFault> mFaults;
 
     uint64_t mGeneration = 1;
     uint64_t mNextGeneration = 2;

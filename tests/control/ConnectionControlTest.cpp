@@ -252,7 +252,8 @@ TEST_F(Connect, PlugInConnectsOnlyWhenDisconnected) {
 TEST_F(Connect, DspOffReportDisconnects) {
     connect();
     amp->reportDspStatus(0);
-    ASSERT_EQ(manager->link().Get_Source(), 1);  // reads the report on the way
+    // Reads the report on the way.
+    ASSERT_EQ(manager->link().Get_Source(), LinkResult::Acknowledged);
     pump->drain();
     EXPECT_EQ(manager->connectState(), ConnectState::Disconnected);
     EXPECT_EQ(view.messages.back(), "${dsp_is_off}");

@@ -119,7 +119,7 @@ TEST_F(Push, WholeProfileStoresTenScenesAndTheirNames) {
         r.sceneName[n] =
             makeSceneName(n == 9 ? u"\u4E2D\u6587" : u"Scene " + std::u16string(1, u'0' + n));
     }
-    vary(r.currentProfile, 20);
+    vary(r.currentProfile, 18);  // the largest seed whose roles and gains the device takes
     runJob([&] { manager->SetReadWholeProfileToMCU(); });
     ASSERT_TRUE(manager->link().WaitQueueIdle(10000));
 

@@ -1,5 +1,5 @@
 // Every request builder against the virtual amplifier: the payload bytes it writes, and that
-// the answer arrives and belongs to the request.
+// the answer arrives, belongs to the request and acknowledges it.
 #include <functional>
 
 #include "device/protocol/Protocol.h"
@@ -13,7 +13,7 @@ using test::hex;
 
 struct BuilderCase {
     const char* name;
-    std::function<int(DeviceLink&)> call;
+    std::function<LinkResult(DeviceLink&)> call;
     uint8_t cls, sub, op;
     const char* payload;
     uint8_t answerOp;  // OP_UPDATE for getters, OP_ACK for setters
@@ -29,7 +29,7 @@ const uint8_t kRoles[] = {6, 12, 15, 18, 22, 23};
 const uint8_t kPairs[] = {0, 1, 2, 3, 4, 5};
 const uint8_t kResetChannels[] = {1, 4};
 const uint8_t kBypass[] = {1, 0};
-const int kMixTrims[] = {100, 100, 100, 100, 75, -1};
+const int kMixTrims[] = {100, 100, 100, 100, 75, -1};  // -1 saturates at 0
 const uint8_t kName[16] = {'P', 'a', 'r', 't', 'y'};
 
 const BuilderCase kCases[] = {
@@ -106,7 +106,7 @@ const BuilderCase kCases[] = {
      "00 00 00 05", OP_UPDATE},
     {"Input_Mix_Trim_Ctrl",
      [](DeviceLink& l) { return l.Input_Mix_Trim_Ctrl(0, 2, 1, 0, 5, kMixTrims, true); }, 1, 0x24,
-     OP_SET, "00 02 01 00 05 64 64 64 64 4b ff", OP_ACK},
+     OP_SET, "00 02 01 00 05 64 64 64 64 4b 00", OP_ACK},
     {"Get_Input_Mix_CH_Trim", [](DeviceLink& l) { return l.Get_Input_Mix_CH_Trim(0, 2, 1, 0, 5); },
      1, 0x24, OP_GET, "00 02 01 00 05", OP_UPDATE},
     {"Get_Ch_Solo", [](DeviceLink& l) { return l.Get_Ch_Solo(0, 0, 0, 5); }, 1, 0x34, OP_GET,
@@ -152,7 +152,7 @@ TEST_F(Builders, WriteTheirPayloadAndGetTheirAnswer) {
         SCOPED_TRACE(c.name);
         amp->clearReceived();
         decoder.clear();
-        EXPECT_EQ(c.call(*link), 1);
+        EXPECT_EQ(c.call(*link), LinkResult::Acknowledged);
         const emu::ReceivedCommand got = lastReceived();
         EXPECT_EQ(got.cls, c.cls);
         EXPECT_EQ(got.sub, c.sub);
@@ -179,9 +179,9 @@ TEST_F(Builders, PcConnectIsWrittenWithoutWaiting) {
 
 TEST_F(Builders, OversizeRangesAreRefusedUnsent) {
     const float delays[17] = {};
-    EXPECT_EQ(link->Delay_Ctrl(0, 0, 0, 16, delays, true), 0);  // 4 + 17 * 3 > 52
+    EXPECT_EQ(link->Delay_Ctrl(0, 0, 0, 16, delays, true), LinkResult::Dropped);  // 4 + 17 * 3 > 52
     const uint8_t pairs[60] = {};
-    EXPECT_EQ(link->CH_Link_Ctrl(0, 1, 30, pairs, true), 0);
+    EXPECT_EQ(link->CH_Link_Ctrl(0, 1, 30, pairs, true), LinkResult::Dropped);
     EXPECT_TRUE(amp->received().empty());
 }
 
@@ -190,7 +190,7 @@ TEST_F(Builders, SettersChangeWhatGettersReport) {
     struct RoundTrip {
         const char* name;
         std::function<void(DeviceLink&)> set;
-        std::function<int(DeviceLink&)> get;
+        std::function<LinkResult(DeviceLink&)> get;
         const char* answerData;
     };
     const float attenuation[] = {20.0f};
@@ -231,7 +231,7 @@ TEST_F(Builders, SettersChangeWhatGettersReport) {
         SCOPED_TRACE(t.name);
         t.set(*link);
         decoder.clear();
-        ASSERT_EQ(t.get(*link), 1);
+        ASSERT_EQ(t.get(*link), LinkResult::Acknowledged);
         const auto answers = decoder.entries();
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(std::vector<uint8_t>(answers[0].body.begin() + 2, answers[0].body.end()),

@@ -1,5 +1,6 @@
-// The decoders: every valid packet becomes the window messages of its kind, and packets that
-// claim more than they hold yield only what they hold.
+// The adapter of decoded answers: every valid packet becomes the window messages of its kind,
+// with the records of today, and packets that claim more than they hold yield only what they
+// hold. The typed events themselves are tested from hex tables in AnswerTest.
 #include <gtest/gtest.h>
 
 #include "device/EventRecords.h"
@@ -156,8 +157,9 @@ TEST_F(Decoder, Handshake) {
     const auto* r = recordAs<HandshakeRecord>(got[0]);
     EXPECT_EQ(r->model, 77);
     EXPECT_EQ(r->slaveVersion, 45);
-    EXPECT_EQ(link.Model(), 77);
-    EXPECT_TRUE(link.McuIsNormalMode());
+    // The link takes its identity from the handshake itself (Hand_Connect, LinkTest); the
+    // decoder writes nothing into the link.
+    EXPECT_EQ(link.Model(), -1);
 
     feed(CMD_MCU, "91 dd 03 e8");
     got = drain(*main);

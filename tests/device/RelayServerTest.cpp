@@ -51,7 +51,8 @@ protected:
             auto link = std::make_unique<DeviceLink>(backend);
             link->SetWaitCap(3000);
             link->OpenDevice();
-            if (link->IsDeviceOpen() && link->Hand_Connect() == 1) return link;
+            if (link->IsDeviceOpen() && link->Hand_Connect() == LinkResult::Acknowledged)
+                return link;
             if (!backend->inUseByAnother()) return nullptr;
             std::this_thread::sleep_for(20ms);
         }
@@ -75,7 +76,7 @@ TEST_F(Relay, ClientArrivingDuringASessionIsRefusedAndWhatItSentNeverArrives) {
     first.SetWaitCap(3000);
     first.OpenDevice();
     ASSERT_TRUE(first.IsDeviceOpen());
-    ASSERT_EQ(first.Hand_Connect(), 1);
+    ASSERT_EQ(first.Hand_Connect(), LinkResult::Acknowledged);
 
     // Sends a trim edit at once, before it could hear that it is turned away.
     RawClient late(server->port());
@@ -90,7 +91,8 @@ TEST_F(Relay, ClientArrivingDuringASessionIsRefusedAndWhatItSentNeverArrives) {
     EXPECT_TRUE(busy->inUseByAnother());
     EXPECT_EQ(busy->lastError(), "the amplifier is in use by another program");
 
-    EXPECT_EQ(first.Get_Trim(0, 0, 0, 0), 1);  // the session goes on undisturbed
+    EXPECT_EQ(first.Get_Trim(0, 0, 0, 0),
+              LinkResult::Acknowledged);  // the session goes on undisturbed
     first.CloseHIDDevice(true);
     first.SetDecoder(nullptr);
 
@@ -100,7 +102,7 @@ TEST_F(Relay, ClientArrivingDuringASessionIsRefusedAndWhatItSentNeverArrives) {
     second.SetWaitCap(3000);
     second.OpenDevice();
     ASSERT_TRUE(second.IsDeviceOpen()) << next->lastError();
-    EXPECT_EQ(second.Get_Trim(0, 0, 0, 0), 1);
+    EXPECT_EQ(second.Get_Trim(0, 0, 0, 0), LinkResult::Acknowledged);
     second.CloseHIDDevice(false);
     for (const emu::ReceivedCommand& c : amp->received()) {
         EXPECT_FALSE(c.cls == CMD_DSP && c.sub == dsp::TRIM && c.op == OP_SET);
@@ -137,8 +139,8 @@ TEST_F(Relay, AnswersMeantForAnEarlierClientNeverCross) {
     next.SetWaitCap(3000);
     next.OpenDevice();
     ASSERT_TRUE(next.IsDeviceOpen());
-    ASSERT_EQ(next.Main_Volume_Ctrl(30, true), 1);
-    ASSERT_EQ(next.Get_Main_Volume(), 1);
+    ASSERT_EQ(next.Main_Volume_Ctrl(30, true), LinkResult::Acknowledged);
+    ASSERT_EQ(next.Get_Main_Volume(), LinkResult::Acknowledged);
     next.CloseHIDDevice(false);
     next.SetDecoder(nullptr);
     const auto seen = decoder.entries();

@@ -40,21 +40,21 @@ TEST(TcpTransport, TalksToTheEmulatorInAnotherProcess) {
     ASSERT_TRUE(link.IsDeviceOpen());
 
     EXPECT_TRUE(link.PC_Connect(1));
-    ASSERT_EQ(link.Hand_Connect(), 1);
+    ASSERT_EQ(link.Hand_Connect(), LinkResult::Acknowledged);
     EXPECT_EQ(decoder.entries().back().body, (std::vector<uint8_t>{0x08, OP_UPDATE, 1, 76, 1, 44}));
 
     const float attenuation[] = {12.0f};
-    ASSERT_EQ(link.Trim_Ctrl(0, 0, 4, 4, attenuation, true), 1);
-    ASSERT_EQ(link.Get_Trim(0, 0, 4, 4), 1);
+    ASSERT_EQ(link.Trim_Ctrl(0, 0, 4, 4, attenuation, true), LinkResult::Acknowledged);
+    ASSERT_EQ(link.Get_Trim(0, 0, 4, 4), LinkResult::Acknowledged);
     EXPECT_EQ(decoder.entries().back().body,
               (std::vector<uint8_t>{0x08, OP_UPDATE, 0, 0, 4, 4, static_cast<uint8_t>(-12)}));
 
     // Deferred commands go through the worker over the same connection.
     link.EnableQueue();
     const uint8_t on[] = {1};
-    EXPECT_EQ(link.Mute_Ch_Ctrl(0, 0, 5, 5, on, false), 1);
+    EXPECT_EQ(link.Mute_Ch_Ctrl(0, 0, 5, 5, on, false), LinkResult::Queued);
     ASSERT_TRUE(link.WaitQueueIdle(5000));
-    ASSERT_EQ(link.Get_Mute_Ch(0, 0, 5, 5), 1);
+    ASSERT_EQ(link.Get_Mute_Ch(0, 0, 5, 5), LinkResult::Acknowledged);
     EXPECT_EQ(decoder.entries().back().body,
               (std::vector<uint8_t>{0x09, OP_UPDATE, 0, 0, 5, 5, 1}));
     link.CloseHIDDevice(true);
@@ -66,7 +66,7 @@ TEST(TcpTransport, TalksToTheEmulatorInAnotherProcess) {
     second.SetWaitCap(3000);
     second.OpenDevice();
     ASSERT_TRUE(second.IsDeviceOpen());
-    ASSERT_EQ(second.Get_Mute_Ch(0, 0, 5, 5), 1);
+    ASSERT_EQ(second.Get_Mute_Ch(0, 0, 5, 5), LinkResult::Acknowledged);
     EXPECT_EQ(decoder2.entries().back().body.back(), 1);
     second.CloseHIDDevice(false);
     second.SetDecoder(nullptr);
@@ -82,11 +82,11 @@ TEST(TcpTransport, ServerGoingAwayIsARemoval) {
     link.SetWaitCap(2000);
     link.OpenDevice();
     ASSERT_TRUE(link.IsDeviceOpen());
-    ASSERT_EQ(link.Get_Source(), 1);
+    ASSERT_EQ(link.Get_Source(), LinkResult::Acknowledged);
     child.stop();
     uint8_t buf[65];
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(link.Get_Source(), 0);
+    EXPECT_EQ(link.Get_Source(), LinkResult::NoAnswer);
     EXPECT_EQ(link.ReadHIDData(buf, 500), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
 }

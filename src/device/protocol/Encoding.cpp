@@ -1,5 +1,6 @@
 #include "device/protocol/Encoding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,7 +38,8 @@ DelayBytes encodeDelay(double ms) {
 }
 
 uint8_t encodeSignedByte(double value) {
-    return static_cast<uint8_t>(static_cast<uint64_t>(guardedTrunc(value, 1.0)) & 0xFF);
+    const int64_t whole = std::clamp<int64_t>(guardedTrunc(value, 1.0), -128, 127);
+    return static_cast<uint8_t>(static_cast<int8_t>(whole));
 }
 
 }  // namespace norvane::proto

@@ -8,6 +8,9 @@
 // 2 instead of 3. A scaled value that lies within two float ulps below a whole number is
 // taken as that whole number. NaN encodes as 0 and values beyond the int range saturate, so
 // no conversion is ever undefined.
+//
+// These are the bare encodings. The command codec (Commands.h) saturates every value at its
+// field's range (Fields.h) before it is encoded, so nothing the tool sends wraps.
 
 #include <cstdint>
 
@@ -34,7 +37,8 @@ struct DelayBytes {
 // Delay in milliseconds: whole ms, then the microsecond remainder 0..999 high byte first.
 DelayBytes encodeDelay(double ms);
 
-// Main volume and trims: the value truncated toward zero as a two's-complement byte.
+// Main volume and trims: the value truncated toward zero as a two's-complement byte; values
+// beyond -128 .. 127 saturate there (the codec saturates at each field's own range first).
 uint8_t encodeSignedByte(double value);
 
 inline uint8_t hi8(uint32_t v) {

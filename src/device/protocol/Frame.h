@@ -1,12 +1,18 @@
 #pragma once
-// The command frame: one 65-byte output report holding
+// The frame of the protocol, both ways.
+//
+// Host to device, one 65-byte output report:
 //   0x00 | AA 55 | L | class | subcommand | op | payload (L-3 bytes) | checksum | zeros
-// where L = payload length + 3 and the checksum is the two's-complement negative of the sum
-// of L, class, subcommand, op and payload.
+// Device to host, packets found in the stream of 64-byte input reports:
+//   AA 55 | L | class | subcommand | op | data (L-3 bytes) | checksum
+// where L = payload length + 3 and the checksum negates the sum of L, class, subcommand, op
+// and payload (Bytes.h).
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "device/protocol/Protocol.h"
 
@@ -15,8 +21,42 @@ namespace norvane::proto {
 using OutputReport = std::array<uint8_t, kOutputReportSize>;
 using InputReport = std::array<uint8_t, kInputReportSize>;
 
-// Builds the command report. `payload` must hold at most kMaxPayload bytes (a longer one is
-// a programming error and is cut to kMaxPayload).
+// One command from the host: what an output report carries.
+struct Request {
+    uint8_t cls = 0;
+    uint8_t sub = 0;
+    uint8_t op = 0;
+    std::vector<uint8_t> payload;
+    bool operator==(const Request&) const = default;
+};
+
+// One packet from the device: an answer or a report of its own.
+struct Packet {
+    uint8_t cls = 0;
+    uint8_t sub = 0;
+    uint8_t op = 0;
+    std::vector<uint8_t> data;
+    bool operator==(const Packet&) const = default;
+};
+
+// The output report of `request`. The payload must hold at most kMaxPayload bytes (the codec
+// refuses longer ones before they get here); a longer one is cut.
+OutputReport frame(const Request& request);
+
+// The request an output report (report id, then up to 64 bytes; a shorter report counts as
+// zero-padded) carries, or nothing when the report is not a well-formed frame: wrong header,
+// a length outside 3 .. 3 + kMaxPayload, or a wrong checksum.
+std::optional<Request> unframe(std::span<const uint8_t> report);
+
+// Encodes `packet` as device-to-host bytes (AA 55 L class sub op data checksum) into `out`;
+// returns the bytes used. Data beyond kMaxPayload bytes is cut.
+std::span<const uint8_t> encodePacket(const Packet& packet, InputReport& out);
+
+// The packet of a parsed body (body[0] subcommand, body[1] op, then data); nothing when the
+// body is too short to hold a subcommand and an op.
+std::optional<Packet> packetOf(uint8_t cls, std::span<const uint8_t> body);
+
+// --- The same in the protocol's own terms ------------------------------------------------
 OutputReport buildCommandReport(uint8_t cls, uint8_t sub, uint8_t op,
                                 std::span<const uint8_t> payload);
 
@@ -25,11 +65,7 @@ OutputReport buildCommandReport(uint8_t cls, uint8_t sub, uint8_t op,
 // length >= 1; a length of 0 sums no body byte.
 uint8_t packet_checksum(uint8_t length, uint8_t type, const uint8_t* body);
 
-// Encodes one device-to-host packet (class, subcommand, op, data) as the bytes that follow the
-// frame header: AA 55 L class sub op data... checksum. Used by the virtual amplifier and
-// tests. `data` holds at most kMaxPayload bytes.
 std::span<const uint8_t> encodePacket(uint8_t cls, uint8_t sub, uint8_t op,
-                                      std::span<const uint8_t> data,
-                                      std::array<uint8_t, kInputReportSize>& out);
+                                      std::span<const uint8_t> data, InputReport& out);
 
 }  // namespace norvane::proto

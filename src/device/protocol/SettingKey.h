@@ -12,7 +12,7 @@ namespace norvane::proto {
 
 // The number of leading payload bytes that name the setting a command writes (scene, source,
 // channel, band, filter ...), or -1 when commands of this class, subcommand and operation are
-// never merged.
+// never merged. The command table (Commands.h) holds it, one value per command.
 int settingKeyLength(uint8_t cls, uint8_t sub, uint8_t op);
 
 // True when a command (cls, sub, op, `newer`) writes the same setting as one with the payload
