@@ -1,14 +1,13 @@
-// Feeds arbitrary input through the receive parser into the codec's decoding of answers, the
-// adapter that posts them, and every event it posts into the tuning records, as device reports
-// reach the program.
+// Feeds arbitrary input through the receive parser into the controller's sink of device
+// events (the codec's decoding and the messages it posts), and every event into the tuning
+// records, as device reports reach the program.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <variant>
 
-#include "device/DeviceLink.h"
 #include "control/DeviceEventApply.h"
-#include "device/ResponseDecoder.h"
+#include "control/DeviceEvents.h"
 #include "device/WindowMessages.h"
 #include "device/protocol/Answers.h"
 #include "device/protocol/PacketParser.h"
@@ -17,25 +16,13 @@ namespace {
 
 using namespace norvane;
 
-class NoDevice : public HidBackend {
-public:
-    int init() override { return 0; }
-    std::unique_ptr<HidDevice> openFirst(uint16_t, uint16_t) override { return nullptr; }
-    std::string describe() const override { return "none"; }
-};
-
 struct World {
-    DeviceLink link{std::make_shared<NoDevice>()};
-    ResponseDecoder decoder{link};
+    DeviceEvents sink{proto::Context{}};
     std::shared_ptr<MessageQueue> windows = std::make_shared<MessageQueue>();
     std::unique_ptr<TuningRecords> records = std::make_unique<TuningRecords>();
     SceneNameCodec codec;
     bool normalMode = false;  // as the handshakes in the input say
-    World() {
-        link.SetWindow(LinkWindow::Main, windows);
-        link.SetWindow(LinkWindow::Scene, windows);
-        link.SetWindow(LinkWindow::Memory, windows);
-    }
+    World() { sink.SetWindow(windows); }
     void apply() {
         while (auto msg = windows->tryPop()) {
             switch (msg->message) {
@@ -67,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!parser.step(data[i])) continue;
         const auto packet = proto::packetOf(parser.type(), parser.body());
         if (!packet) continue;
-        for (const proto::DeviceEvent& e : proto::decodeAnswer(*packet, w.link.CodecContext())) {
+        for (const proto::DeviceEvent& e : proto::decodeAnswer(*packet, proto::Context{})) {
             if (std::holds_alternative<proto::HandshakeEvent>(e)) w.normalMode = true;
             if (std::holds_alternative<proto::LoaderEvent>(e)) w.normalMode = false;
-            w.decoder.post(e);
         }
+        w.sink.decode(parser.type(), parser.body());
         w.apply();
     }
     return 0;

@@ -8,6 +8,7 @@
 // writes nothing. Call on the thread that owns the records (the UI thread).
 
 #include "device/MessageTarget.h"
+#include "device/protocol/Events.h"
 #include "model/SceneNameCodec.h"
 #include "model/TuningRecords.h"
 
@@ -59,6 +60,16 @@ struct ModelUpdate {
 
     bool live() const { return scene == 0; }
 };
+
+// What applying an event may need besides the records.
+struct ApplyContext {
+    bool mcuIsNormalMode = true;            // the link's view of the device's firmware mode
+    const SceneNameCodec* codec = nullptr;  // the device's code page of scene names
+};
+
+// Applies one device event to the records it names.
+ModelUpdate ApplyDeviceEvent(TuningRecords& records, const proto::DeviceEvent& event,
+                             const ApplyContext& ctx);
 
 // The source index of a device source code: 0x51..0x59 -> 0..8, anything else -> 4.
 int sourceFromCode(int code);

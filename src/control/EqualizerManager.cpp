@@ -5,7 +5,6 @@
 
 #include "app/Log.h"
 #include "app/TextCatalog.h"
-#include "device/EventRecords.h"
 #include "device/WindowMessages.h"
 #include "device/transport/Watchers.h"
 
@@ -48,7 +47,7 @@ EqualizerManager::EqualizerManager(BackendChoice transport, ControlView& view)
           mTransportName) {
     mLink.SetOutputChannelCount(kOutputCount);
     mLink.SetInputChannelCount(kMaxInputs);
-    mLink.SetDecoder(&mDecoder);
+    mLink.SetDecoder(&mEvents);
 }
 
 EqualizerManager::~EqualizerManager() {
@@ -63,9 +62,7 @@ EqualizerManager::~EqualizerManager() {
 void EqualizerManager::SetMainWindow(std::shared_ptr<MessageTarget> window) {
     // Every device event comes to the controller; it tells the scene and memory windows what
     // concerns them while they are open.
-    mLink.SetWindow(LinkWindow::Main, window);
-    mLink.SetWindow(LinkWindow::Scene, window);
-    mLink.SetWindow(LinkWindow::Memory, window);
+    mEvents.SetWindow(window);
 }
 
 std::unique_ptr<platform::DeviceWatcher> EqualizerManager::MakeDeviceWatcher() const {
@@ -77,7 +74,7 @@ void EqualizerManager::SetMarkerCheck(std::function<bool(const std::string&)> ex
 }
 
 void EqualizerManager::post(uint32_t message) {
-    mLink.Post(LinkWindow::Main, plain(message));
+    mEvents.post(plain(message));
 }
 
 bool EqualizerManager::HandleMessage(const WindowMessage& msg) {
@@ -97,7 +94,8 @@ bool EqualizerManager::HandleMessage(const WindowMessage& msg) {
             ReadKtvValueCallback(*mRecords, msg);
             return true;
         case WM_MEM_VALUE:
-            if (const auto* r = recordAs<MemoryRecord>(msg)) mMemory.wordRead(r->address, r->data);
+            if (const auto* e = eventOf<proto::MemoryEvent>(msg))
+                mMemory.wordRead(e->address, e->data);
             return true;
         case WM_DEVICE_IN_LOADER:
             mUpgrade.deviceInLoader();
@@ -174,7 +172,7 @@ bool EqualizerManager::WaitForEventsApplied() {
     std::future<void> applied = fence->applied.get_future();
     WindowMessage m = plain(WM_EVENTS_APPLIED);
     m.record = std::move(fence);
-    mLink.Post(LinkWindow::Main, std::move(m));
+    mEvents.post(std::move(m));
     if (applied.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return false;
     try {
         applied.get();

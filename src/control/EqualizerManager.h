@@ -11,7 +11,9 @@
 //   UpgradeControl     the firmware: loader, forced update
 //   MemoryControl      the DSP memory window's reads and writes
 // Device events reach the controller as posted window messages; HandleMessage applies each to
-// the records (DeviceEventApply.h) and tells the collaborators what changed.
+// the records (DeviceEventApply.h) and tells the collaborators what changed. The link hands
+// every packet to the controller's sink (DeviceEvents), which decodes it and posts the events
+// to the window target the controller was given.
 //
 // Threads: construct, call the operations and HandleMessage on one thread (the UI thread),
 // which alone writes the records. Job threads (the read-back, pushes, the main-volume poll)
@@ -27,6 +29,7 @@
 #include "control/ConnectionControl.h"
 #include "control/ControlView.h"
 #include "control/DelayUnits.h"
+#include "control/DeviceEvents.h"
 #include "control/EqualizerControl.h"
 #include "control/InputsControl.h"
 #include "control/MemoryControl.h"
@@ -34,7 +37,6 @@
 #include "control/ScenesProfiles.h"
 #include "control/UpgradeControl.h"
 #include "device/DeviceLink.h"
-#include "device/ResponseDecoder.h"
 #include "device/transport/Backends.h"
 #include "model/SceneNameCodec.h"
 #include "model/TuningRecords.h"
@@ -157,7 +159,7 @@ private:
     SceneNameCodec mCodec;
     std::string mTransportName;  // read from the backend before the link takes it
     DeviceLink mLink;
-    ResponseDecoder mDecoder{mLink};
+    DeviceEvents mEvents{proto::Context{kOutputCount, kMaxInputs}};
     std::function<bool(const std::string&)> mMarkerExists;
     std::function<bool()> mEventsApplied;
 

@@ -431,41 +431,4 @@ void DeviceLink::SetCommandFailureHandler(CommandFailureHandler handler) {
     mFailureHandler = std::move(handler);
 }
 
-// ---------------------------------------------------------------------------------------
-// Windows
-
-void DeviceLink::SetWindow(LinkWindow which, std::weak_ptr<MessageTarget> target) {
-    std::lock_guard lock(mWindowMutex);
-    switch (which) {
-        case LinkWindow::Main:
-            mMainWindow = std::move(target);
-            break;
-        case LinkWindow::Scene:
-            mSceneWindow = std::move(target);
-            break;
-        case LinkWindow::Memory:
-            mMemoryWindow = std::move(target);
-            break;
-    }
-}
-
-void DeviceLink::Post(LinkWindow which, WindowMessage msg) {
-    std::shared_ptr<MessageTarget> target;
-    {
-        std::lock_guard lock(mWindowMutex);
-        switch (which) {
-            case LinkWindow::Main:
-                target = mMainWindow.lock();
-                break;
-            case LinkWindow::Scene:
-                target = mSceneWindow.lock();
-                break;
-            case LinkWindow::Memory:
-                target = mMemoryWindow.lock();
-                break;
-        }
-    }
-    if (target) target->post(std::move(msg));
-}
-
 }  // namespace norvane

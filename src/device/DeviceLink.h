@@ -54,8 +54,6 @@ enum class LinkResult {
 };
 const char* toString(LinkResult result);
 
-enum class LinkWindow { Main, Scene, Memory };
-
 class DeviceLink {
 public:
     // Starts the command worker. The backend is shared with whoever made it.
@@ -94,12 +92,10 @@ public:
     // Waits until the queue is empty and the worker idle. False at the time limit.
     bool WaitQueueIdle(unsigned timeoutMs);
 
-    // --- Windows, decoder, settings ----------------------------------------------------
-    void SetWindow(LinkWindow which, std::weak_ptr<MessageTarget> target);
-    // Posts to a registered window; dropped when none is registered or it is gone.
-    void Post(LinkWindow which, WindowMessage msg);
-    // The decoder of answers. Set before the device is opened; may be null (packets are then
-    // only logged). Not owned; must outlive the link or be reset first.
+    // --- Decoder, settings ---------------------------------------------------------------
+    // Where every valid packet goes (the owner's sink of device events, which decodes and
+    // posts). Set before the device is opened; may be null (packets are then only logged).
+    // Not owned; must outlive the link or be reset first.
     void SetDecoder(PacketDecoder* decoder);
     void SetOutputChannelCount(int n) { mOutputChannelCount = n; }
     void SetInputChannelCount(int n) { mInputChannelCount = n; }
@@ -249,11 +245,6 @@ private:
     void logPending(const PendingCommand& cmd) const;
 
     std::shared_ptr<HidBackend> mBackend;
-
-    mutable std::mutex mWindowMutex;
-    std::weak_ptr<MessageTarget> mMainWindow;
-    std::weak_ptr<MessageTarget> mSceneWindow;
-    std::weak_ptr<MessageTarget> mMemoryWindow;
 
     std::atomic<bool> workerRunning{true};
     std::atomic<bool> mQueueEnabled{false};

@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 #include "control/DeviceEventApply.h"
-#include "device/EventRecords.h"
+#include "control/DeviceEvents.h"
 #include "device/WindowMessages.h"
 
 namespace norvane {
@@ -12,26 +13,33 @@ namespace {
 
 using What = ModelUpdate::What;
 
-WindowMessage dsp(int type, intptr_t value) {
+// A message as the controller's sink posts it: its kind, and the event as its record.
+WindowMessage message(uint32_t id, uintptr_t wParam, proto::DeviceEvent event) {
     WindowMessage m;
-    m.message = WM_DSP_VALUE;
-    m.wParam = static_cast<uintptr_t>(type);
+    m.message = id;
+    m.wParam = wParam;
+    m.record = std::make_unique<DeviceEventRecord>(std::move(event));
+    return m;
+}
+
+WindowMessage dsp(int type, intptr_t value) {
+    WindowMessage m =
+        message(WM_DSP_VALUE, static_cast<uintptr_t>(type),
+                proto::DspValueEvent{static_cast<uint8_t>(type), static_cast<int>(value)});
     m.lParam = value;
     return m;
 }
 
-template <typename Rec>
-WindowMessage dsp(int type, std::unique_ptr<Rec> r) {
-    WindowMessage m = dsp(type, 0);
-    m.record = std::move(r);
-    return m;
+template <typename Event>
+requires(!std::is_integral_v<Event>) WindowMessage dsp(int type, Event e) {
+    return message(WM_DSP_VALUE, static_cast<uintptr_t>(type), std::move(e));
 }
 
-template <typename Rec, typename Fill>
-std::unique_ptr<Rec> make(Fill fill) {
-    auto r = std::make_unique<Rec>();
-    fill(*r);
-    return r;
+template <typename Event, typename Fill>
+Event make(Fill fill) {
+    Event e{};
+    fill(e);
+    return e;
 }
 
 class Apply : public ::testing::Test {
@@ -62,10 +70,10 @@ TEST_F(Apply, MainVolumeLevelBecomesASliderPosition) {
 
 TEST_F(Apply, ChannelValuesGoToTheRecordOfTheirScene) {
     auto trim = [](int scene, int ch, double dB) {
-        return dsp(0x08, make<TrimRecord>([&](TrimRecord& r) {
+        return dsp(0x08, make<proto::TrimEvent>([&](proto::TrimEvent& r) {
                        r.scene = scene;
                        r.channel = ch;
-                       r.trim = dB;
+                       r.gain = units::GainDb{dB};
                    }));
     };
     EXPECT_EQ(ReadDspValueCallback(records, trim(0, 2, -20)).scene, 0);
@@ -84,13 +92,13 @@ TEST_F(Apply, ChannelValuesGoToTheRecordOfTheirScene) {
 
 TEST_F(Apply, EqualizerBands) {
     auto eq = [](int scene, int ch, int band) {
-        return dsp(0x06, make<EqRecord>([&](EqRecord& r) {
+        return dsp(0x06, make<proto::EqEvent>([&](proto::EqEvent& r) {
                        r.scene = scene;
                        r.channel = ch;
                        r.band = band;
-                       r.freq = 1000;
-                       r.q = 2.3;
-                       r.gain = -7.9;
+                       r.freqHz = 1000;
+                       r.q = units::Q{2.3};
+                       r.gain = units::GainDb{-7.9};
                    }));
     };
     live.eqArray(1)[5].enable = false;
@@ -111,13 +119,13 @@ TEST_F(Apply, EqualizerBands) {
 }
 
 TEST_F(Apply, CrossoverGoesThroughTheWritingRules) {
-    ReadDspValueCallback(records, dsp(0x05, make<FilterRecord>([](FilterRecord& r) {
+    ReadDspValueCallback(records, dsp(0x05, make<proto::FilterEvent>([](proto::FilterEvent& r) {
                                           r.channel = 0;
                                           r.hpType = 2;
-                                          r.hpFreq = 25000;
+                                          r.hpFreqHz = 25000;
                                           r.hpSlope = 3;
                                           r.lpType = 7;
-                                          r.lpFreq = 3000;
+                                          r.lpFreqHz = 3000;
                                           r.lpSlope = 0;
                                       })));
     const Crossover& x = live.channels[0].crossover;
@@ -131,7 +139,7 @@ TEST_F(Apply, CrossoverGoesThroughTheWritingRules) {
 
 TEST_F(Apply, LinkUsesThePartnerRule) {
     auto link = [](int on) {
-        return dsp(0x0E, make<LinkRecord>([&](LinkRecord& r) { r.link = on; }));
+        return dsp(0x0E, make<proto::LinkEvent>([&](proto::LinkEvent& r) { r.link = on; }));
     };
     // Reset roles 6, 12, 15, 18, 22, 23 pair up as 0-1, 2-3, 4-5.
     const ModelUpdate u = ReadDspValueCallback(records, link(1));
@@ -150,7 +158,7 @@ TEST_F(Apply, LinkUsesThePartnerRule) {
 
 TEST_F(Apply, UnlockWhileLinkedTurnsLinkingOff) {
     auto lock = [](int scene, int on) {
-        return dsp(0x0F, make<LockRecord>([&](LockRecord& r) {
+        return dsp(0x0F, make<proto::LockEvent>([&](proto::LockEvent& r) {
                        r.scene = scene;
                        r.lock = on;
                    }));
@@ -171,20 +179,21 @@ TEST_F(Apply, UnlockWhileLinkedTurnsLinkingOff) {
 
 TEST_F(Apply, MixLevelsOfRoutedInputsNeverReadAsSilent) {
     live.inputs[2] = {1, 2, 1, 2, 3, 3};
-    ReadDspValueCallback(records, dsp(0x24, make<InputTrimRecord>([](InputTrimRecord& r) {
-                                          r.source = 2;
-                                          r.input = 1;
-                                          r.firstOut = 0;
-                                          r.lastOut = 6;
-                                          r.trims = {0, 0, -5, 60, 0, 80, 40};
-                                      })));
+    ReadDspValueCallback(records,
+                         dsp(0x24, make<proto::InputTrimEvent>([](proto::InputTrimEvent& r) {
+                                 r.source = 2;
+                                 r.input = 1;
+                                 r.firstOut = 0;
+                                 r.lastOut = 6;
+                                 r.trims = {0, 0, -5, 60, 0, 80, 40};
+                             })));
     const auto& levels = live.inputMixVolume[2][1];
     EXPECT_EQ(levels, (std::array<int32_t, 6>{0, 100, -5, 60, 100, 80}));
 }
 
 TEST_F(Apply, CrossSourceMix) {
     auto cross = [](int scene, int vice) {
-        return dsp(0x47, make<CrossMixRecord>([&](CrossMixRecord& r) {
+        return dsp(0x47, make<proto::CrossMixEvent>([&](proto::CrossMixEvent& r) {
                        r.scene = scene;
                        r.source = 0;
                        r.ch = 1;
@@ -222,15 +231,7 @@ TEST_F(Apply, SimpleLiveValues) {
 
 TEST_F(Apply, HandshakeAndModelCheck) {
     auto hs = [](int model) {
-        WindowMessage m;
-        m.message = WM_MCU_VALUE;
-        m.wParam = 8;
-        m.record = make<HandshakeRecord>([&](HandshakeRecord& r) {
-            r.model = model;
-            r.masterVersion = 1;
-            r.slaveVersion = 44;
-        });
-        return m;
+        return message(WM_MCU_VALUE, 8, proto::HandshakeEvent{model, 1, 44});
     };
     ModelUpdate u = ReadMcuValueCallback(records, hs(77), true);
     EXPECT_FALSE(u.showModelMismatch);
@@ -243,14 +244,7 @@ TEST_F(Apply, HandshakeAndModelCheck) {
 
 TEST_F(Apply, SceneNamesAreDecodedFromTheDeviceCodePage) {
     auto name = [](int index, std::array<uint8_t, 16> bytes) {
-        WindowMessage m;
-        m.message = WM_SCENE_VALUE;
-        m.wParam = kSceneNameEvent;
-        m.record = make<SceneNameRecord>([&](SceneNameRecord& r) {
-            r.index = index;
-            r.name = bytes;
-        });
-        return m;
+        return message(WM_SCENE_VALUE, kSceneNameEvent, proto::SceneNameEvent{index, bytes});
     };
     const SceneNameCodec codec;
     ReadSenceValueCallback(records, name(0, {'P', 'a', 'r', 't', 'y'}), codec);
@@ -270,9 +264,8 @@ TEST_F(Apply, SceneNamesAreDecodedFromTheDeviceCodePage) {
 
 TEST_F(Apply, KaraokeReports) {
     auto ktv = [](int report, int value) {
-        WindowMessage m;
-        m.message = WM_KTV_VALUE;
-        m.wParam = static_cast<uintptr_t>(report);
+        WindowMessage m = message(WM_KTV_VALUE, static_cast<uintptr_t>(report),
+                                  proto::KaraokeEvent{report, value});
         m.lParam = value;
         return m;
     };

@@ -1,10 +1,11 @@
-// The adapter of decoded answers: every valid packet becomes the window messages of its kind,
-// with the records of today, and packets that claim more than they hold yield only what they
-// hold. The typed events themselves are tested from hex tables in AnswerTest.
+// The controller's sink of device events: every valid packet the link hands over becomes the
+// window messages of its kind, each carrying its typed event, and packets that claim more than
+// they hold yield only what they hold. The events themselves are tested from hex tables in
+// tests/device/AnswerTest.cpp.
 #include <gtest/gtest.h>
 
-#include "device/EventRecords.h"
-#include "device/ResponseDecoder.h"
+#include "control/DeviceEvents.h"
+#include "device/DeviceLink.h"
 #include "device/WindowMessages.h"
 #include "device/protocol/Protocol.h"
 #include "support/Recorders.h"
@@ -18,10 +19,10 @@ using test::hex;
 class Decoder : public ::testing::Test {
 protected:
     void SetUp() override {
-        link.SetWindow(LinkWindow::Main, main);
-        link.SetWindow(LinkWindow::Scene, scene);
-        link.SetWindow(LinkWindow::Memory, memory);
+        decoder.SetWindow(main);
+        link.SetDecoder(&decoder);
     }
+    void TearDown() override { link.SetDecoder(nullptr); }
     // Decodes one packet given as class and body hex.
     void feed(uint8_t cls, const char* body) { decoder.decode(cls, hex(body)); }
     std::vector<WindowMessage> drain(MessageQueue& q) {
@@ -32,10 +33,11 @@ protected:
 
     std::shared_ptr<test::ScriptedBackend> backend = std::make_shared<test::ScriptedBackend>();
     DeviceLink link{backend};
-    ResponseDecoder decoder{link};
+    DeviceEvents decoder{link.CodecContext()};
+    // Every message goes to the controller's one target; scene and memory answers among them.
     std::shared_ptr<MessageQueue> main = std::make_shared<MessageQueue>();
-    std::shared_ptr<MessageQueue> scene = std::make_shared<MessageQueue>();
-    std::shared_ptr<MessageQueue> memory = std::make_shared<MessageQueue>();
+    std::shared_ptr<MessageQueue>& scene = main;
+    std::shared_ptr<MessageQueue>& memory = main;
 };
 
 TEST_F(Decoder, RangeAnswerYieldsOneEventPerChannelInOrder) {
@@ -46,10 +48,10 @@ TEST_F(Decoder, RangeAnswerYieldsOneEventPerChannelInOrder) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(got[i].message, WM_DSP_VALUE);
         EXPECT_EQ(got[i].wParam, 0x08u);
-        const auto* r = recordAs<TrimRecord>(got[i]);
+        const auto* r = eventOf<proto::TrimEvent>(got[i]);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->channel, 2 + i);
-        EXPECT_EQ(r->trim, trims[i]);
+        EXPECT_EQ(r->gain.value, trims[i]);
     }
 }
 
@@ -66,40 +68,40 @@ TEST_F(Decoder, ValuesOfEveryLayout) {
     const auto got = drain(*main);
     ASSERT_EQ(got.size(), 2u + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 2);
 
-    const auto* eq = recordAs<EqRecord>(got[0]);
+    const auto* eq = eventOf<proto::EqEvent>(got[0]);
     ASSERT_NE(eq, nullptr);
     EXPECT_EQ(eq->scene, 3);
     EXPECT_EQ(eq->channel, 1);
     EXPECT_EQ(eq->band, 5);
-    EXPECT_EQ(eq->freq, 1000);
-    EXPECT_DOUBLE_EQ(eq->q, 2.5);
-    EXPECT_DOUBLE_EQ(eq->gain, -3.5);
-    const auto* eq2 = recordAs<EqRecord>(got[1]);
+    EXPECT_EQ(eq->freqHz, 1000);
+    EXPECT_DOUBLE_EQ(eq->q.value, 2.5);
+    EXPECT_DOUBLE_EQ(eq->gain.value, -3.5);
+    const auto* eq2 = eventOf<proto::EqEvent>(got[1]);
     EXPECT_EQ(eq2->band, 6);
-    EXPECT_DOUBLE_EQ(eq2->q, 9.0);
-    EXPECT_DOUBLE_EQ(eq2->gain, 18.0);
+    EXPECT_DOUBLE_EQ(eq2->q.value, 9.0);
+    EXPECT_DOUBLE_EQ(eq2->gain.value, 18.0);
 
-    const auto* f = recordAs<FilterRecord>(got[2]);
+    const auto* f = eventOf<proto::FilterEvent>(got[2]);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->channel, 4);
-    EXPECT_EQ(f->hpFreq, 30);
+    EXPECT_EQ(f->hpFreqHz, 30);
     EXPECT_EQ(f->hpSlope, 4);
-    EXPECT_EQ(f->lpFreq, 50);
+    EXPECT_EQ(f->lpFreqHz, 50);
     EXPECT_EQ(f->lpSlope, 2);
 
-    EXPECT_DOUBLE_EQ(recordAs<DelayRecord>(got[3])->delay, 4.029);
-    EXPECT_EQ(recordAs<ChannelValueRecord>(got[4])->value, -1);  // phase is signed
-    EXPECT_EQ(recordAs<MixRecord>(got[5])->source, 5);
-    EXPECT_EQ(recordAs<MixRecord>(got[5])->mask, 15);
-    EXPECT_EQ(recordAs<LinkRecord>(got[6])->linkBytes, hex("01 23 45"));
-    const auto* trims = recordAs<InputTrimRecord>(got[7]);
+    EXPECT_DOUBLE_EQ(eventOf<proto::DelayEvent>(got[3])->ms, 4.029);
+    EXPECT_EQ(eventOf<proto::ChannelValueEvent>(got[4])->value, -1);  // phase is signed
+    EXPECT_EQ(eventOf<proto::MixEvent>(got[5])->source, 5);
+    EXPECT_EQ(eventOf<proto::MixEvent>(got[5])->mask, 15);
+    EXPECT_EQ(eventOf<proto::LinkEvent>(got[6])->linkBytes, hex("01 23 45"));
+    const auto* trims = eventOf<proto::InputTrimEvent>(got[7]);
     EXPECT_EQ(trims->input, 1);
     EXPECT_EQ(trims->trims, (std::vector<int>{75, 0}));
-    const auto* cross = recordAs<CrossMixRecord>(got[8]);
+    const auto* cross = eventOf<proto::CrossMixEvent>(got[8]);
     EXPECT_EQ(cross->scene, 2);
     EXPECT_EQ(cross->viceSource, 0x53);
     EXPECT_EQ(cross->viceGain, 32);
-    const auto* comp = recordAs<CompressorRecord>(got[10]);  // same values, second channel
+    const auto* comp = eventOf<proto::CompressorEvent>(got[10]);  // same values, second channel
     EXPECT_EQ(comp->channel, 2);
     EXPECT_EQ(comp->threshold, 10);
     EXPECT_DOUBLE_EQ(comp->ratio, 4.5);
@@ -154,7 +156,7 @@ TEST_F(Decoder, Handshake) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].message, WM_MCU_VALUE);
     EXPECT_EQ(got[0].wParam, 8u);
-    const auto* r = recordAs<HandshakeRecord>(got[0]);
+    const auto* r = eventOf<proto::HandshakeEvent>(got[0]);
     EXPECT_EQ(r->model, 77);
     EXPECT_EQ(r->slaveVersion, 45);
     // The link takes its identity from the handshake itself (Hand_Connect, LinkTest); the
@@ -174,12 +176,12 @@ TEST_F(Decoder, SceneNamesAndFlashAnswers) {
     feed(CMD_FLASH, "0f dd 02 05");
     auto got = drain(*main);
     ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(recordAs<SceneNameRecord>(got[0])->name, (std::array<uint8_t, 16>{}));
-    EXPECT_EQ(recordAs<SceneNameRecord>(got[1])->name, (std::array<uint8_t, 16>{}));
-    const auto* kept = recordAs<SceneNameRecord>(got[2]);
+    EXPECT_EQ(eventOf<proto::SceneNameEvent>(got[0])->name, (std::array<uint8_t, 16>{}));
+    EXPECT_EQ(eventOf<proto::SceneNameEvent>(got[1])->name, (std::array<uint8_t, 16>{}));
+    const auto* kept = eventOf<proto::SceneNameEvent>(got[2]);
     EXPECT_EQ(kept->index, 2);
     EXPECT_EQ(kept->name[1], 0x42);
-    EXPECT_EQ(recordAs<SceneValidRecord>(got[3])->mask, 0x205);
+    EXPECT_EQ(eventOf<proto::SceneValidEvent>(got[3])->mask, 0x205);
     EXPECT_EQ(got[3].wParam, kSceneValidEvent);
 
     feed(CMD_FLASH, "08 ee 0a 04");
@@ -202,8 +204,8 @@ TEST_F(Decoder, MemoryAndKaraokeReports) {
     ASSERT_EQ(mem.size(), 1u);
     EXPECT_EQ(mem[0].message, WM_MEM_VALUE);
     EXPECT_EQ(mem[0].wParam, 66u);
-    EXPECT_EQ(recordAs<MemoryRecord>(mem[0])->address, 0x1234u);
-    EXPECT_EQ(recordAs<MemoryRecord>(mem[0])->data, 0xA5A55A5Au);
+    EXPECT_EQ(eventOf<proto::MemoryEvent>(mem[0])->address, 0x1234u);
+    EXPECT_EQ(eventOf<proto::MemoryEvent>(mem[0])->data, 0xA5A55A5Au);
 
     feed(CMD_KTV, "01 dd c8");
     feed(CMD_KTV, "05 dd 01 2c");
