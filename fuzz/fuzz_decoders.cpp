@@ -8,7 +8,7 @@
 
 #include "control/DeviceEventApply.h"
 #include "control/DeviceEvents.h"
-#include "device/WindowMessages.h"
+#include "core/Facts.h"
 #include "device/protocol/Answers.h"
 #include "device/protocol/PacketParser.h"
 

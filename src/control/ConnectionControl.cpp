@@ -4,7 +4,7 @@
 #include "app/AppInfo.h"
 #include "app/Log.h"
 #include "app/TextCatalog.h"
-#include "device/WindowMessages.h"
+#include "core/Facts.h"
 
 namespace norvane {
 

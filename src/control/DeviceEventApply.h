@@ -7,7 +7,7 @@
 // for scene n; an index the records do not have (scene, channel, band, source, input, name)
 // writes nothing. Call on the thread that owns the records (the UI thread).
 
-#include "device/MessageTarget.h"
+#include "core/MessageTarget.h"
 #include "device/protocol/Events.h"
 #include "model/SceneNameCodec.h"
 #include "model/TuningRecords.h"

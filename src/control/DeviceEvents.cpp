@@ -1,7 +1,7 @@
 #include "control/DeviceEvents.h"
 
 #include "app/Log.h"
-#include "device/WindowMessages.h"
+#include "core/Facts.h"
 #include "device/protocol/Answers.h"
 #include "device/protocol/Protocol.h"
 

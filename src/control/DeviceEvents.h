@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-#include "device/MessageTarget.h"
+#include "core/MessageTarget.h"
 #include "device/PacketDecoder.h"
 #include "device/protocol/Events.h"
 #include "device/protocol/FieldIO.h"

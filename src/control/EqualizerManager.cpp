@@ -5,17 +5,16 @@
 
 #include "app/Log.h"
 #include "app/TextCatalog.h"
-#include "device/WindowMessages.h"
+#include "core/Facts.h"
 #include "device/transport/Watchers.h"
 
 namespace norvane {
 
 namespace {
 
-// Posted by a job thread that needs every event posted before it applied; the UI thread
-// fulfils the promise when it handles the message. A message dropped unhandled (window
-// gone) breaks the promise, which also ends the wait.
-constexpr uint32_t WM_EVENTS_APPLIED = 1299;
+// A job thread that needs every event posted before it applied posts WM_EVENTS_APPLIED; the
+// UI thread fulfils the promise when it handles the message. A message dropped unhandled
+// (window gone) breaks the promise, which also ends the wait.
 
 struct FenceRecord : EventRecord {
     std::promise<void> applied;

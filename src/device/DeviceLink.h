@@ -31,12 +31,12 @@
 #include <thread>
 #include <vector>
 
-#include "device/MessageTarget.h"
+#include "core/HidBackend.h"
+#include "core/MessageTarget.h"
 #include "device/PacketDecoder.h"
 #include "device/protocol/Commands.h"
 #include "device/protocol/Frame.h"
 #include "device/protocol/PacketParser.h"
-#include "device/transport/HidBackend.h"
 
 namespace norvane {
 

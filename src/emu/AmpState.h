@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <map>
 
+#include "core/Facts.h"
+
 namespace norvane::emu {
 
 constexpr int kChannels = 8;  // channel slots of the DSP (the tool uses six outputs)
-constexpr int kBands = 31;
-constexpr int kSources = 9;
-constexpr int kInputSlots = 8;
-constexpr int kScenes = 10;
+constexpr int kBands = norvane::kMaxBands;
+constexpr int kSources = norvane::kSourceCount;
+constexpr int kInputSlots = norvane::kInputSlots;
+constexpr int kScenes = norvane::kSceneCount;
 constexpr int kNameBytes = 16;
 // DSP memory words the amplifier holds apart from zero (an unwritten word reads as 0). A write
 // of another non-zero word beyond this many is refused, so no client can grow the memory

@@ -37,7 +37,7 @@ using Packet = proto::Packet;
 class VirtualAmplifier {
 public:
     struct Identity {
-        int model = 77;
+        int model = kModelId;
         int masterVersion = 1;
         int slaveVersion = 45;
         bool loader = false;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "device/transport/HidBackend.h"
+#include "core/HidBackend.h"
 #include "emu/VirtualAmplifier.h"
 
 namespace norvane::emu {

@@ -32,7 +32,7 @@ inline constexpr char kProfileLoadError[] = "${profile_load_error}";
 inline constexpr char kSoftwareNotMatch[] = "${software_not_match}";
 
 // The device model the files are written for and the only one they are accepted from.
-inline constexpr int kProfileModel = 77;
+inline constexpr int kProfileModel = kModelId;
 inline constexpr char kProfileModelName[] = "DSP_K7_ULT";
 
 // Files larger than this are not read (reported as an open error).

@@ -36,7 +36,7 @@ public:
     static constexpr int kEqBands = 31;
     static constexpr int kSpeakerIcons = 24;
     // Posted by the hot-plug sources: wParam 1 arrival, 0 removal; the record names the device.
-    static constexpr uint32_t kWmDeviceChange = 1300;
+    static constexpr uint32_t kWmDeviceChange = WM_DEVICE_CHANGE;
 
     // `device` is the transport: "usb" (default), "virtual" or "tcp:HOST:PORT". A name that is
     // none of these is logged and taken as "usb"; callers check names with makeBackend first.

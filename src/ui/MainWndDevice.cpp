@@ -33,8 +33,8 @@ void postDeviceChange(const std::weak_ptr<MessageTarget>& target, bool arrived,
 
 bool CMainWnd::IsAmplifierName(const std::string& name) {
     char vendor[8], product[8];
-    std::snprintf(vendor, sizeof vendor, "%04x", 0x0483);
-    std::snprintf(product, sizeof product, "%04x", 0x5750);
+    std::snprintf(vendor, sizeof vendor, "%04x", kUsbVendorId);
+    std::snprintf(product, sizeof product, "%04x", kUsbProductId);
     return name.find("HID") != std::string::npos && name.find(vendor) != std::string::npos &&
            name.find(product) != std::string::npos;
 }

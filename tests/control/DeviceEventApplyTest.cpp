@@ -6,7 +6,7 @@
 
 #include "control/DeviceEventApply.h"
 #include "control/DeviceEvents.h"
-#include "device/WindowMessages.h"
+#include "core/Facts.h"
 
 namespace norvane {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "control/DeviceEvents.h"
+#include "core/Facts.h"
 #include "device/DeviceLink.h"
-#include "device/WindowMessages.h"
 #include "device/protocol/Protocol.h"
 #include "support/Recorders.h"
 

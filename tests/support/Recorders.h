@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/HidBackend.h"
 #include "device/PacketDecoder.h"
-#include "device/transport/HidBackend.h"
 
 namespace norvane::test {
 

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/Facts.h"
+
 namespace norvane::proto {
 
-constexpr uint16_t kVendorId = 0x0483;
-constexpr uint16_t kProductId = 0x5750;
+constexpr uint16_t kVendorId = kUsbVendorId;
+constexpr uint16_t kProductId = kUsbProductId;
 
 constexpr size_t kOutputReportSize = 65;  // report id 0 + 64 bytes
 constexpr size_t kInputReportSize = 64;

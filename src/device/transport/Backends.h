@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "device/transport/HidBackend.h"
+#include "core/HidBackend.h"
 #include "emu/VirtualAmplifier.h"
 
 namespace norvane {

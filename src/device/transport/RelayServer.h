@@ -28,7 +28,7 @@
 #include <string>
 #include <thread>
 
-#include "device/transport/HidBackend.h"
+#include "core/HidBackend.h"
 
 namespace norvane {
 

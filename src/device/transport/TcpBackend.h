@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/transport/HidBackend.h"
+#include "core/HidBackend.h"
 
 namespace norvane {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "device/transport/HidBackend.h"
+#include "core/HidBackend.h"
 
 namespace norvane {
 

@@ -20,7 +20,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "device/MessageTarget.h"
+#include "core/MessageTarget.h"
 #include "ui/toolkit/LayoutBuilder.h"
 #include "ui/toolkit/Notification.h"
 

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <mutex>
 
-#include "device/MessageTarget.h"
+#include "core/MessageTarget.h"
 
 namespace norvane::ui {
 

@@ -1,4 +1,4 @@
-#include "device/MessageTarget.h"
+#include "core/MessageTarget.h"
 
 namespace norvane {
 
