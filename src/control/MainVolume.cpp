@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Units.h"
+
 namespace norvane {
 
 double mainVolumeLevel(int position) {
@@ -13,7 +15,7 @@ double mainVolumeLevel(int position) {
 }
 
 double mainVolumeAttenuation(int position) {
-    return 6.0 - mainVolumeLevel(position);
+    return units::mainVolumeAttenuation(units::GainDb{mainVolumeLevel(position)}).value;
 }
 
 }  // namespace norvane

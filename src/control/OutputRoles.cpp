@@ -4,6 +4,7 @@
 #include "app/Log.h"
 #include "control/OutputStrips.h"
 #include "control/StripValues.h"
+#include "core/Units.h"
 #include "model/LinkPartners.h"
 #include "model/OutputRole.h"
 
@@ -83,7 +84,10 @@ void OutputStrips::SetOutputReset() {
     mView.setRoleButtonsEnabled(true);
     endLink();
     std::array<float, kOutputCount> attenuations{};
-    for (int ch = 0; ch < kOutputCount; ++ch) attenuations[ch] = -m.channels[ch].gain;
+    for (int ch = 0; ch < kOutputCount; ++ch) {
+        attenuations[ch] =
+            static_cast<float>(units::trimAttenuation(units::GainDb{m.channels[ch].gain}).value);
+    }
     mCtx.link.Trim_Ctrl(0, 0, 0, kOutputCount - 1, attenuations.data(), false);
     SetCurChannelChange(0);
 }

@@ -12,6 +12,7 @@
 #include "control/ChannelCurves.h"
 #include "control/MainVolume.h"
 #include "control/StripValues.h"
+#include "core/Units.h"
 #include "model/LinkPartners.h"
 #include "model/OutputRole.h"
 
@@ -23,7 +24,8 @@ using namespace strips;
 // Sending
 
 void OutputStrips::sendTrim(int ch) {
-    const float attenuation = -mCtx.live().channels[ch].gain;
+    const auto attenuation = static_cast<float>(
+        units::trimAttenuation(units::GainDb{mCtx.live().channels[ch].gain}).value);
     const auto c = static_cast<uint8_t>(ch);
     mCtx.link.Trim_Ctrl(0, 0, c, c, &attenuation, false);
 }

@@ -8,6 +8,7 @@
 #include "app/Log.h"
 #include "control/MainVolume.h"
 #include "control/ReadBack.h"
+#include "core/Units.h"
 #include "model/InputSource.h"
 
 namespace norvane {
@@ -52,7 +53,7 @@ void ScenesProfiles::sendRecord(const TuningModel& r, int sceneNo, bool allSourc
     for (int ch = 0; ch < kOutputCount; ++ch) {
         const OutputChannel& c = r.channels[ch];
         roles[ch] = static_cast<uint8_t>(r.outputs[ch]);
-        attenuations[ch] = -c.gain;
+        attenuations[ch] = static_cast<float>(units::trimAttenuation(units::GainDb{c.gain}).value);
         mutes[ch] = static_cast<uint8_t>(c.mute);
         phases[ch] = static_cast<uint8_t>(c.phase);
         delays[ch] = c.delay;
