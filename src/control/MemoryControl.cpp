@@ -3,7 +3,7 @@
 namespace norvane {
 
 bool MemoryControl::ReadWord(uint32_t address) {
-    return mCtx.link.Get_MemData(address) == 1;
+    return mCtx.link.Get_MemData(address) == LinkResult::Acknowledged;
 }
 
 void MemoryControl::WriteWord(uint32_t address, uint32_t data) {
