@@ -21,10 +21,10 @@ constexpr uint32_t WM_MEM_VALUE = 1249;
 constexpr uint32_t WM_SCENE_ID = 1250;
 constexpr uint32_t WM_SHOW_LOADING = 1274;
 constexpr uint32_t WM_CLOSE_LOADING = 1275;
-// The controller's own: 1299 is the fence a job thread waits on (private to EqualizerManager),
-// 1300 the main window's device change (CMainWnd); 1301 tells the UI thread that a setting did not
-// take (a deferred setter refused or unanswered twice, or a setter of a push sent now that failed
-// twice), so that it is named to the user and read back from the amplifier.
+// 1299 is the controller's fence that a job thread waits on (private to EqualizerManager), 1300
+// the main window's device change (CMainWnd). 1301, the controller's too: a queued setter was
+// refused or unanswered twice (the record carries it), so the UI thread names the setting to
+// the user and reads it back from the amplifier.
 constexpr uint32_t WM_SETTING_NOT_TAKEN = 1301;
 
 // wParam of WM_SCENE_VALUE for the two flash reports the main window takes.
