@@ -6,8 +6,8 @@
 #include <memory>
 #include <variant>
 
-#include "device/DeviceLink.h"
 #include "control/DeviceEventApply.h"
+#include "device/DeviceLink.h"
 #include "device/ResponseDecoder.h"
 #include "device/WindowMessages.h"
 #include "device/protocol/Answers.h"
