@@ -128,6 +128,14 @@ void LogClose() {
     s.ownsFile = false;
 }
 
+bool LogFlush() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.file) return false;
+    s.sinceFlush = 0;
+    return std::fflush(s.file) == 0 && !std::ferror(s.file);
+}
+
 bool LogIsOpen() {
     return gOpen.load(std::memory_order_relaxed);
 }

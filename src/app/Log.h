@@ -20,6 +20,9 @@ bool LogOpen(const std::string& path, bool echoToStderr = true);
 void LogOpenStream(std::FILE* stream);
 void LogClose();
 bool LogIsOpen();
+// Writes out what the log holds buffered. False when the log is closed or its file reported a
+// write error (a full disk, /dev/full): what it was given is then lost.
+bool LogFlush();
 
 // Writes one message. The format is printf's; messages carry their own line break. While the
 // time-stamp switch is on (the default) the message is prefixed by "[hh:mm:ss.mmm] ".

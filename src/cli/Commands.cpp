@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "cli/CallCatalog.h"
 #include "cli/FaultOptions.h"
@@ -151,6 +152,7 @@ int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
     ServeOptions serving;
     emu::VirtualAmplifier::Identity identity;
     int latencyMs = 0;
+    std::optional<uint8_t> dspStatus;  // reported with the first answer
     std::vector<CommandFaultOption> faults;
     while (a.more()) {
         const std::string opt = a.next("option");
@@ -171,6 +173,10 @@ int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
             identity.loader = true;
         } else if (opt == "--latency-ms") {
             latencyMs = static_cast<int>(a.integer("--latency-ms", 0, 10000));
+        } else if (opt == "--dsp-status") {
+            const std::string state = a.next("--dsp-status");
+            if (state != "on" && state != "off") throw UsageError("--dsp-status: on or off");
+            dspStatus = state == "on" ? 1 : 0;
         } else {
             throw UsageError("emulate: unknown option '" + opt + "'");
         }
@@ -179,6 +185,10 @@ int runEmulate(const GlobalOptions&, const std::vector<std::string>& args) {
     auto amp = std::make_shared<emu::VirtualAmplifier>(identity);
     amp->setLatency(std::chrono::milliseconds(latencyMs));
     for (const CommandFaultOption& f : faults) applyCommandFault(*amp, f);
+    if (dspStatus) {
+        amp->sendWithNextAnswer(
+            {proto::CMD_DSP, proto::dsp::DSP_STATUS, proto::OP_UPDATE, {*dspStatus}});
+    }
     amp->setRecording(false);  // nobody inspects it here, and it would grow with each command
     return serve(std::make_shared<emu::VirtualBackend>(amp), serving);
 }

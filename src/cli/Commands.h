@@ -22,6 +22,10 @@ constexpr int kExitLoader = 5;
 constexpr int kExitFile = 6;
 constexpr int kExitInUse = 7;
 constexpr int kExitRefused = 8;  // the device answered "not ready"
+// A connected command that did not complete: answers of a read-back missing, settings the
+// device did not take, the device gone or a DSP status report that ended the session. It
+// shares 1 with kExitNoAnswer: the device did not do what was asked, and nothing was claimed.
+constexpr int kExitIncomplete = 1;
 
 struct GlobalOptions {
     std::string device = "usb";

@@ -17,6 +17,7 @@ void ConsoleView::showMessage(const std::string& text) {
 
 void ConsoleView::settingNotTaken(const std::string& setting) {
     mMessages.push_back("not taken: " + setting);
+    mNotTaken.push_back(setting);
     std::fprintf(stderr, "the amplifier did not take: %s\n", setting.c_str());
 }
 

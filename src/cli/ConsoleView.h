@@ -19,11 +19,14 @@ public:
 
     // Every message shown, as given (${key} form).
     const std::vector<std::string>& messages() const { return mMessages; }
+    // Every setting the amplifier did not take, as named to settingNotTaken.
+    const std::vector<std::string>& notTaken() const { return mNotTaken; }
     bool inLoader() const { return mInLoader; }
     bool forceUpdateOffered() const { return mForceUpdate; }
 
 private:
     std::vector<std::string> mMessages;
+    std::vector<std::string> mNotTaken;
     bool mInLoader = false;
     bool mForceUpdate = false;
 };

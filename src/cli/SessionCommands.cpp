@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/AppInfo.h"
@@ -13,6 +14,7 @@
 #include "cli/ConsoleView.h"
 #include "control/MainVolume.h"
 #include "control/MessagePump.h"
+#include "control/ReadBack.h"
 #include "device/transport/Backends.h"
 #include "model/OutputRole.h"
 #include "model/ProfileFile.h"
@@ -31,6 +33,58 @@ struct Session {
     int exitCode = kExitOk;
 };
 
+// Why a session ended before its command did, said on standard error, or kExitOk when it did
+// not: the amplifier's DSP status report, or the device going away `during` something. A
+// session is only ended this way; the command ends it itself with closeSession.
+int sessionLost(Session& s, const char* during) {
+    EqualizerManager& m = *s.manager;
+    if (const std::optional<bool> dspOn = m.dspStatusReport()) {
+        std::fprintf(stderr,
+                     "norvane-dspctl: the amplifier reported its DSP status (%s) and ended the "
+                     "session\n",
+                     *dspOn ? "on" : "off");
+        return kExitIncomplete;
+    }
+    if (!m.link().IsDeviceOpen() || m.link().IsDeviceGone()) {
+        std::fprintf(stderr, "norvane-dspctl: the amplifier went away during the %s\n", during);
+        return kExitIncomplete;
+    }
+    return kExitOk;
+}
+
+// A read-back that missed answers: says how many and which; kExitIncomplete, or kExitOk when
+// nothing is missing. `shown`: the view has told them already.
+int readBackMissed(const std::vector<std::string>& misses, bool shown) {
+    if (misses.empty()) return kExitOk;
+    if (!shown) std::fprintf(stderr, "%s\n", readBackIncompleteText(misses).c_str());
+    return kExitIncomplete;
+}
+
+// Why an open session is not usable, after it was said on standard error; kExitOk when it is.
+int sessionProblem(Session& s, const HidBackend& backend) {
+    EqualizerManager& m = *s.manager;
+    if (backend.inUseByAnother()) return inUseOr(backend, kExitDevice);
+    if (m.dspStatusReport()) return sessionLost(s, "read-back");
+    const auto& shown = s.view.messages();
+    const bool connectFailed =
+        std::find(shown.begin(), shown.end(), m.connectFailureText(true)) != shown.end();
+    const TuningModel& live = m.records().currentProfile;
+    if (s.view.inLoader()) return kExitLoader;
+    if (m.link().McuIsNormalMode() && live.model != -1 && live.model != kModelId) {
+        return kExitOtherModel;  // the message named the model
+    }
+    if (connectFailed) return kExitNoAnswer;
+    if (m.connectState() != ConnectState::Connected) {
+        std::fprintf(stderr, "%s (%s)\n", userText(m.connectFailureText(false)).c_str(),
+                     backend.describe().c_str());
+        return kExitDevice;
+    }
+    // Connected: the notice of a read-back that missed answers has been shown.
+    const int lost = sessionLost(s, "read-back");
+    const int missed = readBackMissed(m.readBackMisses(), true);
+    return lost != kExitOk ? lost : missed;
+}
+
 std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
     std::string error;
     BackendChoice choice = makeBackend(opts.device, error, opts.timeoutMs);
@@ -45,33 +99,38 @@ std::unique_ptr<Session> openSession(const GlobalOptions& opts) {
         s->exitCode = kExitNoAnswer;
         return s;
     }
-    if (choice.backend->inUseByAnother()) {
-        s->exitCode = inUseOr(*choice.backend, kExitDevice);
-        return s;
-    }
-    const auto& shown = s->view.messages();
-    const bool connectFailed =
-        std::find(shown.begin(), shown.end(), s->manager->connectFailureText(true)) != shown.end();
-    const TuningModel& live = s->manager->records().currentProfile;
-    if (s->view.inLoader()) {
-        s->exitCode = kExitLoader;
-    } else if (s->manager->link().McuIsNormalMode() && live.model != -1 && live.model != kModelId) {
-        s->exitCode = kExitOtherModel;  // the message named the model
-    } else if (connectFailed) {
-        s->exitCode = kExitNoAnswer;
-    } else if (s->manager->connectState() != ConnectState::Connected) {
-        std::fprintf(stderr, "%s (%s)\n", userText(s->manager->connectFailureText(false)).c_str(),
-                     choice.backend->describe().c_str());
-        s->exitCode = kExitDevice;
-    }
+    s->exitCode = sessionProblem(*s, *choice.backend);
     return s;
 }
 
-// Ends a session: everything queued has been sent, then the device is let go.
+// Ends a session: everything queued has been sent and a queued setter that did not take has
+// been told (while still connected), then the device is let go.
 void closeSession(Session& s) {
     s.manager->link().WaitQueueIdle(60000);
+    s.pump->drain();
     s.manager->DisconnectDevice();
     s.pump->drain();
+}
+
+// Ends a session after a push: once everything queued has been sent (a queued setter that did
+// not take told on the way), says what did not take, or why the session ended early, and lets
+// the device go. kExitIncomplete when anything did not take.
+int closeAfterPush(Session& s, const char* what) {
+    EqualizerManager& m = *s.manager;
+    m.link().WaitQueueIdle(60000);
+    s.pump->drain();
+    int rc = sessionLost(s, what);
+    std::vector<std::string> notTaken = m.pushFailures();
+    const std::vector<std::string>& queued = s.view.notTaken();
+    notTaken.insert(notTaken.end(), queued.begin(), queued.end());
+    if (!notTaken.empty()) {
+        std::fprintf(stderr, "norvane-dspctl: settings the amplifier did not take: %zu (%s)\n",
+                     notTaken.size(), listNames(notTaken).c_str());
+        rc = kExitIncomplete;
+    }
+    m.DisconnectDevice();
+    s.pump->drain();
+    return rc;
 }
 
 // Runs `job` on a job thread while this thread handles the messages it causes, as the UI
@@ -207,12 +266,32 @@ int runDumpWhole(const GlobalOptions& opts, const std::vector<std::string>& args
     if (s->exitCode != kExitOk) return s->exitCode;
     EqualizerManager& m = *s->manager;
     // Every stored scene, then the live settings again, as the whole save reads them.
+    std::vector<std::string> misses;
+    auto keepMisses = [&] {
+        const std::vector<std::string> more = m.readBackMisses();
+        misses.insert(misses.end(), more.begin(), more.end());
+    };
     runJob(*s, [&] {
-        for (int scene = 1; scene <= kSceneCount; ++scene) m.ReadSceneValues(scene);
-        m.PC_UI_Status_Init();
+        for (int scene = 1; scene <= kSceneCount; ++scene) {
+            m.ReadSceneValues(scene);
+            keepMisses();
+        }
+        if (m.PC_UI_Status_Init() == -1) {
+            misses.emplace_back(proto::row(proto::Command::Hand_Connect).name);
+        } else {
+            keepMisses();
+        }
         m.WaitForEventsApplied();
     });
-    const int rc = reportProfile(WriteWholeProfile(path, m.records()));
+    // A file is written only from a read-back that is complete.
+    const int lost = sessionLost(*s, "read-back");
+    const int missed = readBackMissed(misses, false);
+    int rc = lost != kExitOk ? lost : missed;
+    if (rc != kExitOk) {
+        std::fprintf(stderr, "norvane-dspctl: %s not written\n", path.c_str());
+    } else {
+        rc = reportProfile(WriteWholeProfile(path, m.records()));
+    }
     closeSession(*s);
     return rc;
 }
@@ -229,8 +308,7 @@ int runLoad(const GlobalOptions& opts, const std::vector<std::string>& args) {
         return read;
     }
     runJob(*s, [&] { m.SetReadCurProfileToMCU(m.live()); });
-    closeSession(*s);
-    return kExitOk;
+    return closeAfterPush(*s, "load");
 }
 
 int runLoadWhole(const GlobalOptions& opts, const std::vector<std::string>& args) {
@@ -245,8 +323,7 @@ int runLoadWhole(const GlobalOptions& opts, const std::vector<std::string>& args
         return read;
     }
     runJob(*s, [&] { m.SetReadWholeProfileToMCU(); });
-    closeSession(*s);
-    return kExitOk;
+    return closeAfterPush(*s, "load");
 }
 
 }  // namespace norvane::cli

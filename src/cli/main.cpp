@@ -1,4 +1,5 @@
 // norvane-dspctl: the command-line twin of the desktop tool.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -23,12 +24,15 @@ const char kUsage[] =
     "  emulate --listen [HOST:]PORT [--idle-timeout-s N] [--model N]\n"
     "          [--version MAJOR.MINOR] [--loader] [--latency-ms N]\n"
     "          [--refuse COMMAND[:N]]... [--unanswered COMMAND[:N]]...\n"
+    "          [--dsp-status on|off]\n"
     "                       serve a virtual amplifier over TCP, one client at a time;\n"
     "                       --refuse answers COMMAND 'not ready' and changes nothing,\n"
     "                       --unanswered leaves it unanswered and changes nothing, every\n"
     "                       time or the first N times; COMMAND is a builder name\n"
     "                       ('call --help' lists them) or CLASS/SUBCOMMAND (all its\n"
-    "                       operations, e.g. 1/0x08)\n"
+    "                       operations, e.g. 1/0x08); --dsp-status sends the DSP status\n"
+    "                       report unasked with the first answer (the amplifier ending\n"
+    "                       the session)\n"
     "  relay --listen [HOST:]PORT [--idle-timeout-s N]\n"
     "                       serve the --device over TCP the same way\n"
     "  sync [--json]        connect, read the device back and print its settings (JSON:\n"
@@ -50,7 +54,8 @@ const char kUsage[] =
     "  --timeout-ms N   cap every wait for an answer at N ms (default: the command's own\n"
     "                   wait, 10 to 30 s); also bounds opening a tcp device and writing\n"
     "                   each report to it (default 5 s)\n"
-    "  --log FILE       write the diagnostic log to FILE ('-' for standard error)\n"
+    "  --log FILE       write the diagnostic log to FILE ('-' for standard error); a FILE\n"
+    "                   that cannot be written is a usage error\n"
     "\n"
     "Servers listen on loopback unless a host is given. A client that connects while\n"
     "another is served is turned away at once (it exits with 7). A client that sends\n"
@@ -59,7 +64,10 @@ const char kUsage[] =
     "\n"
     "exit codes:\n"
     "  0  done (for call: the answer came and acknowledged the command)\n"
-    "  1  no answer from the device in time\n"
+    "  1  no answer from the device in time; for sync, dump, dump-whole, load and\n"
+    "     load-whole also: answers of the read-back missing (even when asked twice), a\n"
+    "     setting the device did not take, the device gone, or the amplifier's DSP\n"
+    "     status report ending the session (nothing is printed or written then)\n"
     "  2  usage error\n"
     "  3  the device could not be opened, or a server could not start\n"
     "  4  the device is another model\n"
@@ -67,6 +75,30 @@ const char kUsage[] =
     "  6  a profile file could not be read or written\n"
     "  7  the amplifier is in use by another program (a relay serving another client)\n"
     "  8  the device refused the command (it answered 'not ready')\n";
+
+// Opens the log and writes the command line as its first message, so that a file that takes
+// no bytes (a full disk, /dev/full) is found now rather than losing the whole log.
+bool openLog(const std::string& path, const std::vector<std::string>& args) {
+    if (path == "-") {
+        norvane::LogOpenStream(stderr);
+        return true;
+    }
+    errno = 0;
+    bool ok = norvane::LogOpen(path, false);
+    if (ok) {
+        std::string line = "norvane-dspctl";
+        for (const std::string& a : args) line += " " + a;
+        norvane::DebugLogA("%s\n", line.c_str());
+        ok = norvane::LogFlush();
+    }
+    if (!ok) {
+        const int error = errno;
+        norvane::LogClose();
+        std::fprintf(stderr, "norvane-dspctl: --log: cannot write %s (%s)\n", path.c_str(),
+                     error != 0 ? std::strerror(error) : "write failed");
+    }
+    return ok;
+}
 
 }  // namespace
 
@@ -104,15 +136,7 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    if (!opts.logFile.empty()) {
-        if (opts.logFile == "-") {
-            norvane::LogOpenStream(stderr);
-        } else if (!norvane::LogOpen(opts.logFile, false)) {
-            std::fprintf(stderr, "norvane-dspctl: cannot write the log file %s\n",
-                         opts.logFile.c_str());
-            return kExitDevice;
-        }
-    }
+    if (!opts.logFile.empty() && !openLog(opts.logFile, args)) return kExitUsage;
 
     // Messages are the English texts of their keys; with no texts, the keys themselves.
     if (kEnglishTexts[0] != '\0') norvane::TextCatalog::Global().AddLanguage(kEnglishTexts, "en");

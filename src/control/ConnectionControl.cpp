@@ -92,6 +92,9 @@ void ConnectionControl::OnSyncDone() {
     setConnectState(ConnectState::Connected);
     mCtx.link.EnableQueue();
     mParts.equalizer.UpdateEqualizer(-1);
+    // The controls of the settings not read show what the records held before.
+    const std::vector<std::string> misses = mParts.misses.get();
+    if (!misses.empty()) mParts.dialogs.showMessage(readBackIncompleteText(misses));
 }
 
 void ConnectionControl::startReadBack() {

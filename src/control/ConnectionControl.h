@@ -12,6 +12,7 @@
 #include "control/ControlView.h"
 #include "control/EqualizerControl.h"
 #include "control/InputsControl.h"
+#include "control/ReadBack.h"
 #include "control/UpgradeControl.h"
 
 namespace norvane {
@@ -28,6 +29,8 @@ public:
         std::function<void(uint32_t)> post;
         // Waits until the UI thread has applied every event posted before (job threads).
         std::function<bool()> eventsApplied;
+        // Where the read-back leaves the getters it got no answer to.
+        ExchangeFailures& misses;
     };
     // `transportName` names the transport: "usb", "virtual" or "tcp:HOST:PORT".
     ConnectionControl(ControlContext ctx, Parts parts, std::string transportName);
@@ -43,7 +46,9 @@ public:
     void OnSyncDone();
 
     // The full read-back of the live settings (job thread): -1 when the handshake got no
-    // answer, else 0.
+    // answer, else 0. A getter that is refused or unanswered is asked once more; those that
+    // still get no answer are left in the misses (Parts), and the step to the connected state
+    // tells the user about them ("${readback_incomplete}").
     int PC_UI_Status_Init();
 
     ConnectState connectState() const { return mConnectState; }

@@ -5,6 +5,7 @@
 
 #include "app/Log.h"
 #include "app/TextCatalog.h"
+#include "control/SettingName.h"
 #include "core/Facts.h"
 #include "device/transport/Watchers.h"
 
@@ -18,6 +19,11 @@ namespace {
 
 struct FenceRecord : EventRecord {
     std::promise<void> applied;
+};
+
+// WM_SETTING_NOT_TAKEN: the setter that did not take.
+struct NotTakenRecord : EventRecord {
+    proto::Request setter;
 };
 
 WindowMessage plain(uint32_t id) {
@@ -39,17 +45,21 @@ EqualizerManager::EqualizerManager(BackendChoice transport, ControlView& view)
       mLink(mTransport.backend),
       mMarkerExists([](const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }),
       mEventsApplied([this] { return WaitForEventsApplied(); }),
-      mConnection(
-          context(),
-          ConnectionControl::Parts{mView, mView, mUpgrade, mEqualizer, mInputs,
-                                   [this](uint32_t message) { post(message); }, mEventsApplied},
-          mTransportName) {
+      mConnection(context(),
+                  ConnectionControl::Parts{mView, mView, mUpgrade, mEqualizer, mInputs,
+                                           [this](uint32_t message) { post(message); },
+                                           mEventsApplied, mReadBackMisses},
+                  mTransportName) {
     mLink.SetOutputChannelCount(kOutputCount);
     mLink.SetInputChannelCount(kMaxInputs);
     mLink.SetDecoder(&mEvents);
+    mLink.SetCommandFailureHandler([this](const proto::Request& request, LinkResult result) {
+        onCommandFailed(request, result);
+    });
 }
 
 EqualizerManager::~EqualizerManager() {
+    mLink.SetCommandFailureHandler(nullptr);
     if (mLink.IsDeviceOpen()) {
         mLink.DisableQueue();
         mLink.CloseHIDDevice(true);
@@ -72,8 +82,39 @@ void EqualizerManager::SetMarkerCheck(std::function<bool(const std::string&)> ex
     mMarkerExists = std::move(exists);
 }
 
+void EqualizerManager::postToWindow(WindowMessage msg) {
+    mEvents.post(std::move(msg));
+}
+
 void EqualizerManager::post(uint32_t message) {
-    mEvents.post(plain(message));
+    postToWindow(plain(message));
+}
+
+void EqualizerManager::onCommandFailed(const proto::Request& request, LinkResult result) {
+    // Commands still queued when the connection ends fail because it ended: nothing to tell.
+    if (!mLink.QueueEnabled() || !mLink.IsDeviceOpen() || mLink.IsDeviceGone()) {
+        DebugLogA("cmd 0x%02x subcmd 0x%02x: %s after the connection ended, not reported\n",
+                  request.cls, request.sub, toString(result));
+        return;
+    }
+    auto record = std::make_unique<NotTakenRecord>();
+    record->setter = request;
+    WindowMessage m = plain(WM_SETTING_NOT_TAKEN);
+    m.record = std::move(record);
+    postToWindow(std::move(m));
+}
+
+void EqualizerManager::onSettingNotTaken(const WindowMessage& msg) {
+    const auto* r = dynamic_cast<const NotTakenRecord*>(msg.record.get());
+    if (!r || !mLink.QueueEnabled()) return;  // disconnected since it was posted
+    const proto::Context ctx = mLink.CodecContext();
+    const std::string name = settingName(r->setter, ctx);
+    DebugLogA("setting did not take: %s\n", name.c_str());
+    mView.settingNotTaken(name);
+    // Its control shows what the amplifier holds once the getter's answer is applied.
+    if (std::optional<proto::Request> getter = proto::readBackFor(r->setter, ctx)) {
+        mSettingReadBack.add(std::move(*getter));
+    }
 }
 
 bool EqualizerManager::HandleMessage(const WindowMessage& msg) {
@@ -119,6 +160,9 @@ bool EqualizerManager::HandleMessage(const WindowMessage& msg) {
         case WM_CLOSE_LOADING:
             mView.showLoading(false);
             return true;
+        case WM_SETTING_NOT_TAKEN:
+            onSettingNotTaken(msg);
+            return true;
         case WM_EVENTS_APPLIED:
             if (auto* fence = dynamic_cast<FenceRecord*>(msg.record.get())) {
                 fence->applied.set_value();
@@ -137,6 +181,7 @@ void EqualizerManager::onDspValue(const WindowMessage& msg) {
         if (!mStrips.refresh(u) && !mInputs.refresh(u)) mEqualizer.refresh(u);
         if (u.reselectCurrentChannel) mStrips.reselect();
     }
+    if (u.what == ModelUpdate::What::DspStatus) mDspStatusReport = !u.showDspOff;
     if (u.disconnect) mConnection.DisconnectDevice();
     if (u.showDspOff) mView.showMessage("${dsp_is_off}");
 }
@@ -171,7 +216,7 @@ bool EqualizerManager::WaitForEventsApplied() {
     std::future<void> applied = fence->applied.get_future();
     WindowMessage m = plain(WM_EVENTS_APPLIED);
     m.record = std::move(fence);
-    mEvents.post(std::move(m));
+    postToWindow(std::move(m));
     if (applied.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return false;
     try {
         applied.get();

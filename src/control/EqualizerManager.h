@@ -23,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@
 #include "control/DelayUnits.h"
 #include "control/DeviceEvents.h"
 #include "control/EqualizerControl.h"
+#include "control/ExchangeTally.h"
 #include "control/InputsControl.h"
 #include "control/MemoryControl.h"
 #include "control/OutputStrips.h"
 #include "control/ScenesProfiles.h"
+#include "control/SettingReadBack.h"
 #include "control/UpgradeControl.h"
 #include "device/DeviceLink.h"
 #include "device/transport/Backends.h"
@@ -61,7 +64,10 @@ public:
     bool HandleMessage(const WindowMessage& msg);
 
     // --- Connection (ConnectionControl) ---
-    void ConnectDevice(bool reportFailure) { mConnection.ConnectDevice(reportFailure); }
+    void ConnectDevice(bool reportFailure) {
+        mDspStatusReport.reset();
+        mConnection.ConnectDevice(reportFailure);
+    }
     void DisconnectDevice() { mConnection.DisconnectDevice(); }
     void DevicePlugin() { mConnection.DevicePlugin(); }
     void DevicePlugOut() { mConnection.DevicePlugOut(); }
@@ -78,6 +84,12 @@ public:
     // Waits until the UI thread has applied every event posted before this call (or the window
     // is gone, or 10 s have passed). True when it was applied. Job threads only.
     bool WaitForEventsApplied();
+    // The getters the last read-back (PC_UI_Status_Init) or stored-scene read (ReadSceneValues)
+    // got no answer to, even when asked twice, by builder name; empty when all answered.
+    std::vector<std::string> readBackMisses() const { return mReadBackMisses.get(); }
+    // When a DSP status report ended the connection since the last ConnectDevice: the state it
+    // reported (true on, false off).
+    std::optional<bool> dspStatusReport() const { return mDspStatusReport; }
 
     // --- Firmware (UpgradeControl) ---
     void SetForcedUpdateRunning(bool running) { mUpgrade.SetForcedUpdateRunning(running); }
@@ -90,6 +102,15 @@ public:
     }
     void SetReadWholeProfileToMCU() { mScenes.SetReadWholeProfileToMCU(); }
     void SetScenesView(ScenesView* view) { mScenes.SetView(view); }
+    // The settings the last push could not set with the setters it sent now (settingName);
+    // its queued setters that fail reach the view's settingNotTaken like every other.
+    std::vector<std::string> pushFailures() const { return mPushFailures.get(); }
+
+    // --- Settings the amplifier did not take ---
+    // A queued setter that was refused or unanswered twice while connected is named to the
+    // view (settingNotTaken) and read back on a job thread, so that its control shows what the
+    // amplifier holds. True when no such read-back waits or runs.
+    bool settingReadBackIdle() const { return mSettingReadBack.idle(); }
 
     // --- Output strips, main volume, amplifier (OutputStrips) ---
     void SetChVolume(int ch, int sliderTenths) { mStrips.SetChVolume(ch, sliderTenths); }
@@ -148,7 +169,12 @@ public:
 
 private:
     ControlContext context() { return ControlContext{mLink, *mRecords}; }
+    // Every message the controller posts to its own window goes through here (any thread).
+    void postToWindow(WindowMessage msg);
     void post(uint32_t message);
+    // The link's failure handler (worker thread) and the UI thread's end of it.
+    void onCommandFailed(const proto::Request& request, LinkResult result);
+    void onSettingNotTaken(const WindowMessage& msg);
     void onDspValue(const WindowMessage& msg);
     void onMcuValue(const WindowMessage& msg);
     void onSceneMessage(const WindowMessage& msg);
@@ -162,15 +188,20 @@ private:
     DeviceEvents mEvents{proto::Context{kOutputCount, kMaxInputs}};
     std::function<bool(const std::string&)> mMarkerExists;
     std::function<bool()> mEventsApplied;
+    ExchangeFailures mReadBackMisses;
+    ExchangeFailures mPushFailures;
+    std::optional<bool> mDspStatusReport;  // UI thread
 
     // Collaborators; each lives as long as the manager and uses what is declared above it.
     EqualizerControl mEqualizer{context(), mView};
     OutputStrips mStrips{context(), mView, mView, mEqualizer};
     InputsControl mInputs{context(), mView};
     UpgradeControl mUpgrade{context(), mView, mMarkerExists};
-    ScenesProfiles mScenes{context(), mCodec, mEventsApplied};
+    ScenesProfiles mScenes{context(), mCodec, mEventsApplied, mReadBackMisses, mPushFailures};
     MemoryControl mMemory{context()};
     ConnectionControl mConnection;
+    // Ends (joined) before the link and the decoder its getters use.
+    SettingReadBack mSettingReadBack{[this](const proto::Request& r) { mLink.sendAndWait(r); }};
 };
 
 }  // namespace norvane

@@ -8,6 +8,7 @@
 #include "app/Log.h"
 #include "control/MainVolume.h"
 #include "control/ReadBack.h"
+#include "control/SettingName.h"
 #include "core/Units.h"
 #include "model/InputSource.h"
 
@@ -25,29 +26,44 @@ struct MixRow {
 constexpr MixRow kMixRows[] = {{0, 0}, {0, 1}, {2, 0}, {2, 1}, {3, 0},
                                {3, 1}, {5, 0}, {5, 1}, {5, 2}, {5, 3}};
 
-}  // namespace
+// One setter of a push, named by its builder and key for the failure list.
+bool push(ExchangeTally& t, const char* builder, const SettingKey& key,
+          const std::function<LinkResult()>& send) {
+    return t.run(settingName(builder, key), send);
+}
 
-// Crossovers and bands per channel, the per-channel ranges, the record's input masks (of its
-// source, or of every source) and the mixer rows.
-void ScenesProfiles::sendRecord(const TuningModel& r, int sceneNo, bool allSources,
-                                bool immediately) {
-    const auto scene = static_cast<uint8_t>(sceneNo);
+SettingKey channelsKey(uint8_t scene, int source = -1) {
+    return SettingKey{.scene = scene, .source = source, .first = 0, .last = kLastOutput};
+}
+
+// Crossovers and bands of each channel.
+void sendFilters(DeviceLink& link, ExchangeTally& t, const TuningModel& r, uint8_t scene,
+                 bool now) {
     for (uint8_t ch = 0; ch < kOutputCount; ++ch) {
         const Crossover& x = r.channels[ch].crossover;
-        mCtx.link.Filter_Ctrl(scene, 0, ch, kLowPass, static_cast<uint8_t>(x.lp.type()),
-                              static_cast<uint16_t>(x.lp.fs()), static_cast<uint8_t>(x.lp.slope()),
-                              immediately);
-        mCtx.link.Filter_Ctrl(scene, 0, ch, kHighPass, static_cast<uint8_t>(x.hp.type()),
-                              static_cast<uint16_t>(x.hp.fs()), static_cast<uint8_t>(x.hp.slope()),
-                              immediately);
+        for (const auto& [filter, f] : {std::pair{kLowPass, x.lp}, std::pair{kHighPass, x.hp}}) {
+            const SettingKey key{.scene = scene, .first = ch, .last = ch, .filter = filter};
+            push(t, "Filter_Ctrl", key, [&] {
+                return link.Filter_Ctrl(scene, 0, ch, filter, static_cast<uint8_t>(f.type()),
+                                        static_cast<uint16_t>(f.fs()),
+                                        static_cast<uint8_t>(f.slope()), now);
+            });
+        }
         const auto bands = r.eqArray(ch);
         for (int b = 0; b < r.eqSizeFor(ch); ++b) {
-            mCtx.link.EQ_Ctrl(scene, 0, ch, static_cast<uint8_t>(b),
-                              static_cast<uint16_t>(bands[b].freq), bands[b].eqFactor,
-                              bands[b].eqGain, immediately);
+            const SettingKey key{.scene = scene, .first = ch, .last = ch, .band = b};
+            push(t, "EQ_Ctrl", key, [&] {
+                return link.EQ_Ctrl(scene, 0, ch, static_cast<uint8_t>(b),
+                                    static_cast<uint16_t>(bands[b].freq), bands[b].eqFactor,
+                                    bands[b].eqGain, now);
+            });
         }
     }
+}
 
+// The per-channel ranges: roles, trims, mutes, phases, delays, equalizer bypass.
+void sendChannelRanges(DeviceLink& link, ExchangeTally& t, const TuningModel& r, uint8_t scene,
+                       bool now) {
     std::array<uint8_t, kOutputCount> roles{}, mutes{}, phases{}, bypass{};
     std::array<float, kOutputCount> attenuations{}, delays{};
     for (int ch = 0; ch < kOutputCount; ++ch) {
@@ -59,12 +75,31 @@ void ScenesProfiles::sendRecord(const TuningModel& r, int sceneNo, bool allSourc
         delays[ch] = c.delay;
         bypass[ch] = c.bypass ? 1 : 0;
     }
-    mCtx.link.CH_Type_Ctrl(scene, 0, 0, kLastOutput, roles.data(), immediately);
-    mCtx.link.Trim_Ctrl(scene, 0, 0, kLastOutput, attenuations.data(), immediately);
-    mCtx.link.Mute_Ch_Ctrl(scene, 0, 0, kLastOutput, mutes.data(), immediately);
-    mCtx.link.Phase_Ctrl(scene, 0, 0, kLastOutput, phases.data(), immediately);
-    mCtx.link.Delay_Ctrl(scene, 0, 0, kLastOutput, delays.data(), immediately);
-    mCtx.link.PEQ_Bypass_Ctrl(scene, 0, 0, kLastOutput, bypass.data(), immediately);
+    const SettingKey all = channelsKey(scene);
+    push(t, "CH_Type_Ctrl", all,
+         [&] { return link.CH_Type_Ctrl(scene, 0, 0, kLastOutput, roles.data(), now); });
+    push(t, "Trim_Ctrl", all,
+         [&] { return link.Trim_Ctrl(scene, 0, 0, kLastOutput, attenuations.data(), now); });
+    push(t, "Mute_Ch_Ctrl", all,
+         [&] { return link.Mute_Ch_Ctrl(scene, 0, 0, kLastOutput, mutes.data(), now); });
+    push(t, "Phase_Ctrl", all,
+         [&] { return link.Phase_Ctrl(scene, 0, 0, kLastOutput, phases.data(), now); });
+    push(t, "Delay_Ctrl", all,
+         [&] { return link.Delay_Ctrl(scene, 0, 0, kLastOutput, delays.data(), now); });
+    push(t, "PEQ_Bypass_Ctrl", all,
+         [&] { return link.PEQ_Bypass_Ctrl(scene, 0, 0, kLastOutput, bypass.data(), now); });
+}
+
+}  // namespace
+
+// Crossovers and bands per channel, the per-channel ranges, the record's input masks (of its
+// source, or of every source) and the mixer rows.
+void ScenesProfiles::sendRecord(ExchangeTally& t, const TuningModel& r, int sceneNo,
+                                bool allSources, bool immediately) {
+    DeviceLink& link = mCtx.link;
+    const auto scene = static_cast<uint8_t>(sceneNo);
+    sendFilters(link, t, r, scene, immediately);
+    sendChannelRanges(link, t, r, scene, immediately);
 
     auto sendMasks = [&](int source) {
         if (!validSource(source)) return;
@@ -72,8 +107,9 @@ void ScenesProfiles::sendRecord(const TuningModel& r, int sceneNo, bool allSourc
         for (int ch = 0; ch < kOutputCount; ++ch) {
             masks[ch] = static_cast<uint16_t>(r.inputs[source][ch]);
         }
-        mCtx.link.Mix_Ch_Ctrl(scene, static_cast<uint8_t>(source), 0, kLastOutput, masks.data(),
-                              immediately);
+        const auto s = static_cast<uint8_t>(source);
+        push(t, "Mix_Ch_Ctrl", channelsKey(scene, source),
+             [&] { return link.Mix_Ch_Ctrl(scene, s, 0, kLastOutput, masks.data(), immediately); });
     };
     if (allSources) {
         for (int s = 0; s < kSourceCount; ++s) sendMasks(s);
@@ -86,66 +122,102 @@ void ScenesProfiles::sendRecord(const TuningModel& r, int sceneNo, bool allSourc
         for (int ch = 0; ch < kOutputCount; ++ch) {
             levels[ch] = r.inputMixVolume[row.source][row.input][ch];
         }
-        mCtx.link.Input_Mix_Trim_Ctrl(scene, row.source, row.input, 0, kLastOutput, levels.data(),
-                                      false);
+        SettingKey key = channelsKey(scene, row.source);
+        key.input = row.input;
+        push(t, "Input_Mix_Trim_Ctrl", key, [&] {
+            return link.Input_Mix_Trim_Ctrl(scene, row.source, row.input, 0, kLastOutput,
+                                            levels.data(), false);
+        });
     }
+}
+
+void ScenesProfiles::finishPush(const ExchangeTally& tally) {
+    if (!tally.failed().empty()) {
+        DebugLogA("push: %zu settings not taken: %s\n", tally.failed().size(),
+                  listNames(tally.failed()).c_str());
+    }
+    mPushFailures.set(tally.failed());
 }
 
 void ScenesProfiles::SetReadCurProfileToMCU(const TuningModel& record) {
     DebugLogA("SetReadCurProfileToMCU\n");
+    DeviceLink& link = mCtx.link;
+    ExchangeTally t(link);
     // A record straight after a reset holds position -5: it is sent as the nearest position.
-    mCtx.link.Main_Volume_Ctrl(static_cast<float>(mainVolumeAttenuation(record.mainVolume)), true);
-    mCtx.link.Mute_Ctrl(static_cast<uint8_t>(record.mainVolumeMute), true);
-    sendRecord(record, 0, false, true);
+    const auto attenuation = static_cast<float>(mainVolumeAttenuation(record.mainVolume));
+    push(t, "Main_Volume_Ctrl", {}, [&] { return link.Main_Volume_Ctrl(attenuation, true); });
+    const auto mute = static_cast<uint8_t>(record.mainVolumeMute);
+    push(t, "Mute_Ctrl", {}, [&] { return link.Mute_Ctrl(mute, true); });
+    sendRecord(t, record, 0, false, true);
+    finishPush(t);
 }
 
 void ScenesProfiles::SetReadWholeProfileToMCU() {
+    DeviceLink& link = mCtx.link;
+    ExchangeTally t(link);
     const TuningRecords& records = mCtx.records;
     for (int n = 1; n <= kSceneCount; ++n) {
         DebugLogA("set scene(%d)\n", n);
-        sendRecord(records.sceneArray[n - 1], n, false, true);
+        const auto scene = static_cast<uint8_t>(n);
+        sendRecord(t, records.sceneArray[n - 1], n, false, true);
         const std::array<uint8_t, 16> bytes = mCodec.encode(records.sceneName[n - 1]);
         uint8_t name[16];
         std::copy(bytes.begin(), bytes.end(), name);
-        mCtx.link.SetSceneName(static_cast<uint8_t>(n), name);
-        mCtx.link.SaveScene(static_cast<uint8_t>(n), 1);
+        push(t, "SetSceneName", {.scene = n}, [&] { return link.SetSceneName(scene, name); });
+        push(t, "SaveScene", {.scene = n}, [&] { return link.SaveScene(scene, 1); });
     }
     const TuningModel& live = records.currentProfile;
-    mCtx.link.Main_Volume_Ctrl(static_cast<float>(mainVolumeAttenuation(live.mainVolume)), false);
-    mCtx.link.Mute_Ctrl(static_cast<uint8_t>(live.mainVolumeMute), false);
-    sendRecord(live, 0, true, false);
+    const auto attenuation = static_cast<float>(mainVolumeAttenuation(live.mainVolume));
+    push(t, "Main_Volume_Ctrl", {}, [&] { return link.Main_Volume_Ctrl(attenuation, false); });
+    const auto mute = static_cast<uint8_t>(live.mainVolumeMute);
+    push(t, "Mute_Ctrl", {}, [&] { return link.Mute_Ctrl(mute, false); });
+    sendRecord(t, live, 0, true, false);
+    finishPush(t);
 }
 
 void ScenesProfiles::ReadSceneValues(int scene) {
     if (scene < 1 || scene > kSceneCount) return;
+    using proto::Command;
+    DeviceLink& link = mCtx.link;
+    ExchangeTally t(link);
     const auto n = static_cast<uint8_t>(scene);
     DebugLogA("read scene sceneId(%d)\n", scene);
-    mCtx.link.ReadScene(n, 255);
+    t.run("ReadScene", [&] { return link.ReadScene(n, 255); });
     // The stored scene's band counts decide the equalizer requests below.
     mEventsApplied();
 
-    mCtx.link.Get_CH_Type(n, 0, 0, 6);
-    mCtx.link.Get_CH_Link(n);
-    mCtx.link.Get_CH_Lock(n);
-    mCtx.link.Get_Ch_Solo(n, 0, 0, kLastOutput);
+    t.run(Command::Get_CH_Type, [&] { return link.Get_CH_Type(n, 0, 0, 6); });
+    t.run(Command::Get_CH_Link, [&] { return link.Get_CH_Link(n); });
+    t.run(Command::Get_CH_Lock, [&] { return link.Get_CH_Lock(n); });
+    t.run(Command::Get_Ch_Solo, [&] { return link.Get_Ch_Solo(n, 0, 0, kLastOutput); });
 
-    mCtx.link.Get_Filter(n, 0, 0, 3);
-    mCtx.link.Get_Filter(n, 0, 4, 7);
-    mCtx.link.Get_PEQ_Bypass(n, 0, 0, kLastOutput);
-    ReadEqualizerBands(mCtx.link, mCtx.records, scene);
+    t.run(Command::Get_Filter, [&] { return link.Get_Filter(n, 0, 0, 3); });
+    t.run(Command::Get_Filter, [&] { return link.Get_Filter(n, 0, 4, 7); });
+    t.run(Command::Get_PEQ_Bypass, [&] { return link.Get_PEQ_Bypass(n, 0, 0, kLastOutput); });
+    ReadEqualizerBands(link, t, mCtx.records, scene);
 
-    mCtx.link.Get_Delay(n, 0, 0, kLastOutput);
-    mCtx.link.Get_Trim(n, 0, 0, kLastOutput);
-    mCtx.link.Get_Mute_Ch(n, 0, 0, kLastOutput);
-    mCtx.link.Get_Phase(n, 0, 0, kLastOutput);
+    t.run(Command::Get_Delay, [&] { return link.Get_Delay(n, 0, 0, kLastOutput); });
+    t.run(Command::Get_Trim, [&] { return link.Get_Trim(n, 0, 0, kLastOutput); });
+    t.run(Command::Get_Mute_Ch, [&] { return link.Get_Mute_Ch(n, 0, 0, kLastOutput); });
+    t.run(Command::Get_Phase, [&] { return link.Get_Phase(n, 0, 0, kLastOutput); });
 
-    for (uint8_t s = 0; s < kSourceCount; ++s) mCtx.link.Get_Mix_Ch(n, s, 0, kLastOutput);
+    for (uint8_t s = 0; s < kSourceCount; ++s) {
+        t.run(Command::Get_Mix_Ch, [&] { return link.Get_Mix_Ch(n, s, 0, kLastOutput); });
+    }
     for (uint8_t s = 0; s < kSourceCount; ++s) {
         for (uint8_t j = 0; j < sourceInputCount(s); ++j) {
-            mCtx.link.Get_Input_Mix_CH_Trim(n, s, j, 0, kLastOutput);
+            t.run(Command::Get_Input_Mix_CH_Trim,
+                  [&] { return link.Get_Input_Mix_CH_Trim(n, s, j, 0, kLastOutput); });
         }
     }
-    for (uint8_t name = 1; name <= 9; ++name) mCtx.link.Get_Scene_Name(name);
+    for (uint8_t name = 1; name <= 9; ++name) {
+        t.run(Command::Get_Scene_Name, [&] { return link.Get_Scene_Name(name); });
+    }
+    if (!t.failed().empty()) {
+        DebugLogA("read scene %d: %zu answers missing: %s\n", scene, t.failed().size(),
+                  listNames(t.failed()).c_str());
+    }
+    mMisses.set(t.failed());
 }
 
 void ScenesProfiles::sceneSaved(int scene) {

@@ -11,6 +11,7 @@
 
 #include "control/ControlContext.h"
 #include "control/ControlView.h"
+#include "control/ExchangeTally.h"
 #include "model/SceneNameCodec.h"
 
 namespace norvane {
@@ -18,16 +19,26 @@ namespace norvane {
 class ScenesProfiles {
 public:
     // `eventsApplied` waits until the UI thread has applied every device event posted before
-    // (a fence); it must outlive this.
+    // (a fence). A scene read leaves the getters it got no answer to in `misses`, a push the
+    // settings it could not set in `pushFailures`. All three must outlive this.
     ScenesProfiles(ControlContext ctx, const SceneNameCodec& codec,
-                   const std::function<bool()>& eventsApplied)
-        : mCtx(ctx), mCodec(codec), mEventsApplied(eventsApplied) {}
+                   const std::function<bool()>& eventsApplied, ExchangeFailures& misses,
+                   ExchangeFailures& pushFailures)
+        : mCtx(ctx),
+          mCodec(codec),
+          mEventsApplied(eventsApplied),
+          mMisses(misses),
+          mPushFailures(pushFailures) {}
 
+    // Pushes. A setter sent now that is refused or unanswered is sent once more; the settings
+    // that still did not take (named as settingName does) are left in `pushFailures`. Queued
+    // setters that fail later go to the link's failure handler.
     // A record as the live settings (a scene profile being loaded).
     void SetReadCurProfileToMCU(const TuningModel& record);
     // The ten stored scenes with their names, then the live settings (a whole config profile).
     void SetReadWholeProfileToMCU();
-    // Reads stored scene `scene` (1..10) into its scene record.
+    // Reads stored scene `scene` (1..10) into its scene record. A getter that is refused or
+    // unanswered is asked once more; those still unanswered are left in `misses`.
     void ReadSceneValues(int scene);
 
     // The scene window registers itself while it is open (null when it closes).
@@ -38,11 +49,15 @@ public:
     void currentScene(int scene);
 
 private:
-    void sendRecord(const TuningModel& record, int scene, bool allSources, bool immediately);
+    void sendRecord(ExchangeTally& tally, const TuningModel& record, int scene, bool allSources,
+                    bool immediately);
+    void finishPush(const ExchangeTally& tally);
 
     ControlContext mCtx;
     const SceneNameCodec& mCodec;
     const std::function<bool()>& mEventsApplied;
+    ExchangeFailures& mMisses;
+    ExchangeFailures& mPushFailures;
     ScenesView* mView = nullptr;
 };
 

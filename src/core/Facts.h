@@ -51,6 +51,9 @@ inline constexpr uint32_t WM_CLOSE_LOADING = 1275;
 // before (a fence), and a hot-plug source tells an arrival or removal.
 inline constexpr uint32_t WM_EVENTS_APPLIED = 1299;
 inline constexpr uint32_t WM_DEVICE_CHANGE = 1300;
+// ... and a queued setter refused or unanswered twice (the record carries it): the UI thread
+// names the setting to the user and reads it back from the amplifier.
+inline constexpr uint32_t WM_SETTING_NOT_TAKEN = 1301;
 
 // wParam of WM_SCENE_VALUE for the two flash reports the main window takes.
 inline constexpr uintptr_t kSceneNameEvent = 11;

@@ -311,6 +311,17 @@ LinkResult DeviceLink::query(Command command, Encoded encoded, const AnswerHook&
     return exchange(*encoded.request, row(command).waitMs, hook);
 }
 
+LinkResult DeviceLink::sendAndWait(const Request& request) {
+    const CommandRow* r = findCommand(request.cls, request.sub, request.op);
+    if (!r || r->waitMs == 0) {
+        DebugLogA("cmd 0x%02x subcmd 0x%02x optype 0x%02x: no such command, not sent\n",
+                  request.cls, request.sub, request.op);
+        return LinkResult::Dropped;
+    }
+    DebugLogA("%s\n", r->name);
+    return exchange(request, r->waitMs);
+}
+
 const char* toString(LinkResult result) {
     switch (result) {
         case LinkResult::Acknowledged:

@@ -211,6 +211,12 @@ public:
     bool PC_Connect(uint8_t take);
     LinkResult Factory_Default_Ctrl();
 
+    // --- A request as it stands ---------------------------------------------------------
+    // Sends `request` now and waits for its answer as its command's row says: the getter that
+    // reads back a setter the device did not take (proto::readBackFor). Dropped, unsent, for a
+    // request that is no command the codec knows or one written without a wait.
+    LinkResult sendAndWait(const proto::Request& request);
+
 private:
     // Runs on the reading thread when the packet that answers the awaited request arrived,
     // before the decoder sees it.

@@ -51,6 +51,19 @@ protected:
     test::TempDir dir;
 };
 
+// A log whose file takes no bytes says so when flushed, rather than losing them silently.
+TEST_F(LogTest, FlushTellsWhetherTheFileTookTheMessages) {
+    EXPECT_FALSE(LogFlush());  // closed
+    ASSERT_TRUE(LogOpen(dir.file("taken.log"), false));
+    DebugLogA("kept\n");
+    EXPECT_TRUE(LogFlush());
+    if (std::filesystem::exists("/dev/full")) {
+        ASSERT_TRUE(LogOpen("/dev/full", false));
+        DebugLogA("lost\n");
+        EXPECT_FALSE(LogFlush());
+    }
+}
+
 TEST_F(LogTest, MarkerDecidesWhetherTheLogExists) {
     test::CurrentDir cwd(dir.path());
     EXPECT_FALSE(StartLogIfMarked());

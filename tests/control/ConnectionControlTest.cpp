@@ -259,5 +259,21 @@ TEST_F(Connect, DspOffReportDisconnects) {
     EXPECT_EQ(view.messages.back(), "${dsp_is_off}");
 }
 
+// The controller remembers what a DSP status report said when it ended the connection, so that
+// a program without a window can say what happened; connecting again forgets it.
+TEST_F(Connect, DspStatusReportThatEndedTheConnectionIsKept) {
+    const std::pair<uint8_t, bool> cases[] = {{0, false}, {1, true}};
+    for (const auto& [value, on] : cases) {
+        SCOPED_TRACE(value);
+        connect();
+        EXPECT_EQ(manager->dspStatusReport(), std::nullopt);
+        amp->reportDspStatus(value);
+        ASSERT_EQ(manager->link().Get_Source(), LinkResult::Acknowledged);
+        pump->drain();
+        EXPECT_EQ(manager->connectState(), ConnectState::Disconnected);
+        EXPECT_EQ(manager->dspStatusReport(), std::optional<bool>(on));
+    }
+}
+
 }  // namespace
 }  // namespace norvane

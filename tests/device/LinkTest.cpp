@@ -401,6 +401,46 @@ TEST_F(Link, WorkerSendsAFailedSetterOnceMoreThenReportsIt) {
     }
 }
 
+// A request as it stands (the read-back of a setter) is sent now and waited for; one that is no
+// command, or one written without a wait, is not sent.
+TEST_F(Link, SendAndWaitSendsARequestAsItStands) {
+    link->SetWaitCap(200);
+    struct Case {
+        const char* name;
+        Request request;
+        std::function<void(emu::VirtualAmplifier&)> knob;
+        LinkResult result;
+        size_t received;
+    };
+    const Request getTrim{CMD_DSP, dsp::TRIM, OP_GET, {0, 0, 2, 2}};
+    const Case cases[] = {
+        {"answered", getTrim, [](emu::VirtualAmplifier&) {}, LinkResult::Acknowledged, 1},
+        {"refused", getTrim, [](emu::VirtualAmplifier& a) { a.refuseCommand("Get_Trim"); },
+         LinkResult::Refused, 1},
+        {"unanswered", getTrim, [](emu::VirtualAmplifier& a) { a.leaveUnanswered("Get_Trim"); },
+         LinkResult::NoAnswer, 1},
+        {"no command", Request{CMD_DSP, 0x7E, OP_GET, {}}, [](emu::VirtualAmplifier&) {},
+         LinkResult::Dropped, 0},
+        {"written without a wait", Request{CMD_MCU, mcu::PC_CONNECT, OP_SET, {1}},
+         [](emu::VirtualAmplifier&) {}, LinkResult::Dropped, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        amp->clearCommandFaults();
+        amp->clearReceived();
+        decoder.clear();
+        c.knob(*amp);
+        EXPECT_EQ(link->sendAndWait(c.request), c.result);
+        EXPECT_EQ(amp->received(), std::vector<Request>(c.received, c.request));
+    }
+    // The answer was decoded as every other answer is.
+    ASSERT_EQ(link->sendAndWait(getTrim), LinkResult::Acknowledged);
+    const auto decoded = decoder.entries();
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].cls, CMD_DSP);
+    EXPECT_EQ(decoded[0].body.at(0), dsp::TRIM);
+}
+
 TEST_F(Link, AcknowledgedSetterIsSentOnce) {
     int failures = 0;
     link->SetCommandFailureHandler([&](const Request&, LinkResult) { ++failures; });

@@ -65,7 +65,7 @@ TEST(LanguageFiles, EveryKeyInEveryLanguageWithTheSamePlaceholders) {
         {"${save_scene_overwrite}", "%d"},    {"${same_name_tips}", "%s%d%s"},
         {"${update_tips}", "%d%d%d%d"},       {"${update_progress_mcu}", "%d"},
         {"${connected_via}", "%s"},           {"${setting_not_taken}", "%s"},
-        {"${device_connect_fail_tcp}", "%s"},
+        {"${device_connect_fail_tcp}", "%s"}, {"${readback_incomplete}", "%d%s"},
     };
     for (const auto& [key, expected] : formats) EXPECT_EQ(conversions(en.at(key)), expected) << key;
     for (const auto& [key, text] : en)
