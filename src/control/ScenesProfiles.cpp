@@ -41,7 +41,10 @@ void sendFilters(DeviceLink& link, ExchangeTally& t, const TuningModel& r, uint8
                  bool now) {
     for (uint8_t ch = 0; ch < kOutputCount; ++ch) {
         const Crossover& x = r.channels[ch].crossover;
-        for (const auto& [filter, f] : {std::pair{kLowPass, x.lp}, std::pair{kHighPass, x.hp}}) {
+        for (const auto& entry : {std::pair{kLowPass, x.lp}, std::pair{kHighPass, x.hp}}) {
+            // Named copies: a lambda may not capture the names of a structured binding here.
+            const uint8_t filter = entry.first;
+            const CrossoverFilter& f = entry.second;
             const SettingKey key{.scene = scene, .first = ch, .last = ch, .filter = filter};
             push(t, "Filter_Ctrl", key, [&] {
                 return link.Filter_Ctrl(scene, 0, ch, filter, static_cast<uint8_t>(f.type()),
