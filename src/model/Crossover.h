@@ -2,7 +2,8 @@
 // The crossover of an output channel: a high-pass and a low-pass filter.
 //
 // A CrossoverFilter only changes through its setters, which hold these rules:
-//  - fs outside 20..20000 Hz is stored as 20;
+//  - fs outside 20..20000 Hz is stored as the nearest limit (a low-pass read as 25000 Hz stays
+//    the widest low-pass, 20000 Hz, rather than one at 20 Hz that would silence the output);
 //  - type outside 1..3 is stored as 1;
 //  - a negative slope is stored as 0, and writing the slope also sets bypass (1 when the slope
 //    is 0, else 0);
@@ -48,7 +49,9 @@ public:
     constexpr int32_t bypass() const { return mBypass; }  // 1 = filter off
 
     constexpr void setFs(int32_t fs) {
-        mFs = (fs < kMinCrossoverFreq || fs > kMaxCrossoverFreq) ? kMinCrossoverFreq : fs;
+        mFs = fs < kMinCrossoverFreq   ? kMinCrossoverFreq
+              : fs > kMaxCrossoverFreq ? kMaxCrossoverFreq
+                                       : fs;
     }
     constexpr void setType(int32_t type) {
         mType = (type < kFilterButterworth || type > kFilterBessel) ? kFilterButterworth : type;

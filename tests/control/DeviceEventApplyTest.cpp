@@ -129,7 +129,7 @@ TEST_F(Apply, CrossoverGoesThroughTheWritingRules) {
                                           r.lpSlope = 0;
                                       })));
     const Crossover& x = live.channels[0].crossover;
-    EXPECT_EQ(x.hp.fs(), 20);
+    EXPECT_EQ(x.hp.fs(), 20000);  // the nearest limit
     EXPECT_EQ(x.hp.type(), 2);
     EXPECT_EQ(x.hp.bypass(), 0);
     EXPECT_EQ(x.lp.type(), 1);

@@ -24,10 +24,10 @@ TEST(CrossoverFilter, FreshPairIsOpenAndBypassed) {
     expectFilter(c.lp, {20000, 1, 0, 1});
 }
 
-TEST(CrossoverFilter, FrequencyOutsideRangeBecomes20) {
+TEST(CrossoverFilter, FrequencyOutsideRangeTakesTheNearestLimit) {
     const struct {
         int32_t in, stored;
-    } cases[] = {{25000, 20}, {20001, 20}, {19, 20},       {0, 20},
+    } cases[] = {{25000, 20000}, {20001, 20000}, {19, 20}, {0, 20},
                  {-100, 20},  {20, 20},    {20000, 20000}, {1000, 1000}};
     for (const auto& c : cases) {
         CrossoverFilter f(500, 2, 3);
@@ -71,7 +71,7 @@ TEST(CrossoverFilter, BypassAloneLeavesSlope) {
 }
 
 TEST(CrossoverFilter, ConstructorGoesThroughRules) {
-    expectFilter(CrossoverFilter(25000, 7, -2), {20, 1, 0, 1});
+    expectFilter(CrossoverFilter(25000, 7, -2), {20000, 1, 0, 1});
     expectFilter(CrossoverFilter(80, 2, 4), {80, 2, 4, 0});
 }
 

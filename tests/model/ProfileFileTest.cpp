@@ -482,7 +482,7 @@ TEST_F(ProfileFileTest, SceneProfileValueRules) {
          [](const TuningModel& m) {
              const Crossover& xo = m.channels[0].crossover;
              EXPECT_EQ(xo.bpType, 2);
-             EXPECT_EQ(xo.hp, CrossoverFilter::restore(20, 1, 0, 0));
+             EXPECT_EQ(xo.hp, CrossoverFilter::restore(20000, 1, 0, 0));
              EXPECT_EQ(xo.lp, CrossoverFilter::restore(800, 2, 4, 1));
          }},
         {"missing vice gain keeps the record's", [](cJSON* r) { drop(r, "csmViceGain"); },
