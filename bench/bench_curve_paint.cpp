@@ -7,9 +7,9 @@
 //   bench_curve_paint --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //   bench_curve_paint --png=DIR     also writes the painted frames to DIR/curve_<percent>.png
 //
-// BM_PaintChart repaints unchanged curves (hover, a band's label); BM_PaintNewCurves hands the
-// control new curves before each paint (a drag: the controller recomputes the edited
-// channel's curve at every step).
+// BM_PaintChart repaints unchanged curves (hover, a band's label); BM_PaintDragFrame hands the
+// control a new curve of the edited channel before each paint (a drag: the controller
+// recomputes it at every step); BM_PaintAllNewCurves new curves of every channel.
 
 #include <benchmark/benchmark.h>
 
@@ -100,7 +100,8 @@ struct Chart {
         eq->setCurEqBands(b, 12);
         eq->setCurEqHpLp(80, 20000);
         setCurves(*eq, sixChannels(0));
-        image = QImage(eq->size(), QImage::Format_ARGB32_Premultiplied);
+        // The format of an opaque window's backing store.
+        image = QImage(eq->size(), QImage::Format_RGB32);
     }
     void paint() { eq->render(&image); }
 
@@ -119,7 +120,23 @@ void BM_PaintChart(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintChart)->Arg(96)->Arg(192)->ArgName("dpi")->Unit(benchmark::kMillisecond);
 
-void BM_PaintNewCurves(benchmark::State& state) {
+// A drag: the edited channel's curve is new at every frame, the others are handed over again
+// unchanged, as the controller does.
+void BM_PaintDragFrame(benchmark::State& state) {
+    Chart chart(static_cast<int>(state.range(0)));
+    std::array<std::vector<ChannelCurve>, 2> curves = {sixChannels(0), sixChannels(0)};
+    curves[1][0] = sixChannels(1)[0];
+    size_t frame = 0;
+    for (auto _ : state) {
+        setCurves(*chart.eq, curves[++frame % 2]);
+        chart.paint();
+        benchmark::DoNotOptimize(chart.image.constBits());
+    }
+}
+BENCHMARK(BM_PaintDragFrame)->Arg(96)->Arg(192)->ArgName("dpi")->Unit(benchmark::kMillisecond);
+
+// Every curve new (the edited output switched, a scene loaded, the read-back done).
+void BM_PaintAllNewCurves(benchmark::State& state) {
     Chart chart(static_cast<int>(state.range(0)));
     const std::array<std::vector<ChannelCurve>, 2> curves = {sixChannels(0), sixChannels(1)};
     size_t frame = 0;
@@ -129,7 +146,7 @@ void BM_PaintNewCurves(benchmark::State& state) {
         benchmark::DoNotOptimize(chart.image.constBits());
     }
 }
-BENCHMARK(BM_PaintNewCurves)->Arg(96)->Arg(192)->ArgName("dpi")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAllNewCurves)->Arg(96)->Arg(192)->ArgName("dpi")->Unit(benchmark::kMillisecond);
 
 bool writeFrames(const char* dir) {
     for (int dpi : {96, 192}) {

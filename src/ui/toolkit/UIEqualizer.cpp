@@ -2,6 +2,7 @@
 // UIEqualizerPaint.cpp, the pointer in UIEqualizerMouse.cpp.
 #include "ui/toolkit/UIEqualizer.h"
 
+#include <QEvent>
 #include <algorithm>
 
 namespace norvane::ui {
@@ -17,8 +18,10 @@ void UIEqualizer::setCurEqBands(std::span<const EqualizerBand> bands, int select
     mBandCount = static_cast<int>(std::min(bands.size(), mBands.size()));
     for (int i = 0; i < mBandCount; ++i)
         mBands[static_cast<size_t>(i)].value = bands[static_cast<size_t>(i)];
-    mAllBypass = std::all_of(bands.begin(), bands.begin() + mBandCount,
-                             [](const EqualizerBand& b) { return b.gain == 0.0f; });
+    const bool allBypass = std::all_of(bands.begin(), bands.begin() + mBandCount,
+                                       [](const EqualizerBand& b) { return b.gain == 0.0f; });
+    if (allBypass != mAllBypass) mBaseChanged = true;
+    mAllBypass = allBypass;
     mCurrentControlIndex = selected;
     if (selected >= 0 && selected < mBandCount) setProperty("userdata", QString::number(selected));
     fullLayout();
@@ -34,18 +37,26 @@ void UIEqualizer::setCurEqHpLp(int hpFreq, int lpFreq) {
 
 void UIEqualizer::setCurves(std::span<const ChannelCurveData> channels, int currentChannel) {
     if (channels.empty()) return;
-    mChannelCount = static_cast<int>(std::min(channels.size(), mChannels.size()));
+    const int count = static_cast<int>(std::min(channels.size(), mChannels.size()));
+    if (count != mChannelCount || currentChannel != mCurrentChannel)
+        mOthersChanged = mCurrentChanged = true;
+    // Only the curves that changed are drawn anew (while a band is dragged, the edited one).
     for (size_t i = 0; i < mChannels.size(); ++i) {
-        Channel& c = mChannels[i];
-        c = Channel{};
-        if (i >= static_cast<size_t>(mChannelCount)) continue;
-        const ChannelCurveData& from = channels[i];
-        c.visible = from.visible;
-        std::copy_n(from.freq.begin(), std::min(from.freq.size(), c.freq.size()), c.freq.begin());
-        std::copy_n(from.gain.begin(), std::min(from.gain.size(), c.gain.size()), c.gain.begin());
+        Channel next;
+        if (i < static_cast<size_t>(count)) {
+            const ChannelCurveData& from = channels[i];
+            next.visible = from.visible;
+            std::copy_n(from.freq.begin(), std::min(from.freq.size(), next.freq.size()),
+                        next.freq.begin());
+            std::copy_n(from.gain.begin(), std::min(from.gain.size(), next.gain.size()),
+                        next.gain.begin());
+        }
+        if (next == mChannels[i]) continue;
+        (static_cast<int>(i) == currentChannel ? mCurrentChanged : mOthersChanged) = true;
+        mChannels[i] = next;
     }
+    mChannelCount = count;
     mCurrentChannel = currentChannel;
-    mCurvesChanged = true;
     update();
 }
 
@@ -91,6 +102,7 @@ void UIEqualizer::loadSkinImages(const Skin& skin, int dpi) {
     mSkin = &skin;
     mSkinDpi = dpi;
     mLogo.load(mSkin, mSkinDpi);
+    mBaseChanged = true;
     update();
 }
 
@@ -101,12 +113,21 @@ void UIEqualizer::attributeChanged(const QByteArray& name, const QVariant& value
         if (ok) mBypassFont = index;
     } else if (name == "curvecolor") {
         mCurveColors = parseArgbList(value.toString(), kMaxCurveColors, kOtherCurveColor);
-        mCurvesChanged = true;
+        mOthersChanged = true;
     } else if (name == "curvelogo") {
         mLogo.setAttribute(value.toString());
         mLogo.load(mSkin, mSkinDpi);
     }
+    // Attributes style the text and the logo of the base layer.
+    mBaseChanged = true;
     update();
+}
+
+void UIEqualizer::changeEvent(QEvent* event) {
+    ChartWidget::changeEvent(event);
+    const QEvent::Type t = event->type();
+    if (t == QEvent::PaletteChange || t == QEvent::FontChange || t == QEvent::StyleChange)
+        mBaseChanged = true;
 }
 
 void UIEqualizer::resizeEvent(QResizeEvent* event) {

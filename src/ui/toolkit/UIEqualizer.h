@@ -21,6 +21,7 @@
 // display-scale change) and by setCurEqBands. Pixel constants follow the display scale of the
 // window the control sits in. User-interface thread only.
 
+#include <QImage>
 #include <QPainterPath>
 #include <QPen>
 #include <array>
@@ -106,6 +107,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void attributeChanged(const QByteArray& name, const QVariant& value) override;
 
 private:
@@ -118,6 +120,7 @@ private:
         std::array<double, kCurvePoints> freq{};
         std::array<double, kCurvePoints> gain{};
         bool visible = false;
+        bool operator==(const Channel&) const = default;
     };
     struct CurvePath {
         QPainterPath path;
@@ -137,9 +140,10 @@ private:
 
     // Painting (UIEqualizerPaint.cpp).
     void paintChart(QPainter& p, int percent) const;
-    void paintCurves(QPainter& p, int percent);
     void paintMarks(QPainter& p, int percent) const;
-    void rebuildCurvePaths(int percent);
+    void updateCurvePaths(int percent);
+    CurvePath curvePath(const Channel& c, bool smoothed, const QPen& pen) const;
+    void updateBaseLayer(int percent);
     QFont chartFont(int index, int percent) const;
 
     // Pointer (UIEqualizerMouse.cpp).
@@ -177,11 +181,27 @@ private:
     curve::Axes mAxes;
     bool mLayoutDone = false;
 
-    // The curves as drawn, rebuilt when the curves, the chart or the scale change.
-    std::vector<CurvePath> mCurvePaths;
-    bool mCurvesChanged = true;
+    // What painting keeps between frames. The curves as drawn are rebuilt when their data,
+    // the chart or the scale change: the edited channel's alone while it is dragged. The
+    // base layer holds everything painted before the edited channel's curve (background,
+    // grid, logo or all-bypass text, the other channels' curves) and is painted again only
+    // when one of those changes, so a frame is a copy, one curve and the marks.
+    struct LayerKey {
+        QSize size;
+        int percent = 0;
+        QRgb background = 0;
+        QString bypassText;
+        bool operator==(const LayerKey&) const = default;
+    };
+    std::vector<CurvePath> mOtherPaths;
+    CurvePath mCurrentPath;
+    bool mOthersChanged = true;
+    bool mCurrentChanged = true;
     curve::Box mPathsChart;
     int mPathsPercent = 0;
+    QImage mBaseLayer;
+    LayerKey mLayerKey;
+    bool mBaseChanged = true;
 };
 
 }  // namespace norvane::ui

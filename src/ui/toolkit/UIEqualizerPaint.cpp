@@ -29,10 +29,45 @@ void UIEqualizer::paintEvent(QPaintEvent*) {
     else
         incrementalLayout();
     const int percent = scalePercent();
+    updateCurvePaths(percent);
+    updateBaseLayer(percent);
     QPainter p(this);
-    paintChart(p, percent);
-    paintCurves(p, percent);
+    p.drawImage(0, 0, mBaseLayer);
+    if (!mCurrentPath.path.isEmpty()) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(mCurrentPath.pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(mCurrentPath.path);
+        p.restore();
+    }
     paintMarks(p, percent);
+}
+
+void UIEqualizer::updateBaseLayer(int percent) {
+    const QColor background = palette().color(backgroundRole());
+    const LayerKey key{size(), percent, background.rgba(),
+                       mAllBypass ? resolveText(QStringLiteral("${all_bypass}")) : QString()};
+    if (!mBaseChanged && key == mLayerKey && !mBaseLayer.isNull()) return;
+    mBaseChanged = false;
+    mLayerKey = key;
+    // An opaque layer covers the whole control: nothing beneath it needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent, background.alpha() == 255);
+    const qreal ratio = devicePixelRatioF();
+    // Opaque when the background is, so that the layer is copied rather than blended.
+    mBaseLayer =
+        QImage(size() * ratio, background.alpha() == 255 ? QImage::Format_RGB32
+                                                         : QImage::Format_ARGB32_Premultiplied);
+    mBaseLayer.setDevicePixelRatio(ratio);
+    mBaseLayer.fill(Qt::transparent);
+    QPainter p(&mBaseLayer);
+    paintChart(p, percent);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    for (const CurvePath& c : mOtherPaths) {
+        p.setPen(c.pen);
+        p.drawPath(c.path);
+    }
 }
 
 QFont UIEqualizer::chartFont(int index, int percent) const {
@@ -60,48 +95,43 @@ void UIEqualizer::paintChart(QPainter& p, int percent) const {
     }
 }
 
-void UIEqualizer::rebuildCurvePaths(int percent) {
-    mCurvePaths.clear();
-    if (mChannelCount <= 0) return;
-    const bool thin = mCurveColors.size() > static_cast<size_t>(std::max(mCurrentChannel, 0));
-    const qreal otherWidth = (thin ? 2.0 : 3.0) * percent / 100.0;
-    auto add = [this](const Channel& c, bool smoothed, const QPen& pen) {
-        std::vector<Point> points = curve::curvePoints(mAxes, c.freq, c.gain, smoothed);
-        // The last point is left out, so that the 386 drawn points of the curve grid make
-        // 128 whole segments.
-        if (!points.empty()) points.pop_back();
-        QPainterPath path = bezierChain(points);
-        if (!path.isEmpty()) mCurvePaths.push_back({std::move(path), pen});
-    };
-    for (int i = 0; i < mChannelCount; ++i) {
-        const Channel& c = mChannels[static_cast<size_t>(i)];
-        if (i == mCurrentChannel || !c.visible) continue;
-        const QRgb color = static_cast<size_t>(i) < mCurveColors.size()
-                               ? mCurveColors[static_cast<size_t>(i)]
-                               : kOtherCurveColor;
-        add(c, true, QPen(QColor::fromRgba(color), otherWidth));
-    }
-    if (mCurrentChannel >= 0 && mCurrentChannel < mChannelCount)
-        add(mChannels[static_cast<size_t>(mCurrentChannel)], false,
-            QPen(QColor::fromRgba(kCurrentCurveColor), 2.0 * percent / 100.0));
-    for (CurvePath& c : mCurvePaths) c.pen.setJoinStyle(Qt::RoundJoin);
+UIEqualizer::CurvePath UIEqualizer::curvePath(const Channel& c, bool smoothed,
+                                              const QPen& pen) const {
+    std::vector<Point> points = curve::curvePoints(mAxes, c.freq, c.gain, smoothed);
+    // The last point is left out, so that the 386 drawn points of the curve grid make 128
+    // whole segments.
+    if (!points.empty()) points.pop_back();
+    return {bezierChain(points), pen};
 }
 
-void UIEqualizer::paintCurves(QPainter& p, int percent) {
-    if (mCurvesChanged || mPathsChart != mAxes.chart() || mPathsPercent != percent) {
-        rebuildCurvePaths(percent);
-        mCurvesChanged = false;
+void UIEqualizer::updateCurvePaths(int percent) {
+    if (mPathsChart != mAxes.chart() || mPathsPercent != percent) {
+        mOthersChanged = mCurrentChanged = true;
         mPathsChart = mAxes.chart();
         mPathsPercent = percent;
     }
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setBrush(Qt::NoBrush);
-    for (const CurvePath& c : mCurvePaths) {
-        p.setPen(c.pen);
-        p.drawPath(c.path);
+    if (mOthersChanged) {
+        mOthersChanged = false;
+        mBaseChanged = true;
+        mOtherPaths.clear();
+        const bool thin = mCurveColors.size() > static_cast<size_t>(std::max(mCurrentChannel, 0));
+        const qreal width = (thin ? 2.0 : 3.0) * percent / 100.0;
+        for (int i = 0; i < mChannelCount; ++i) {
+            const Channel& c = mChannels[static_cast<size_t>(i)];
+            if (i == mCurrentChannel || !c.visible) continue;
+            const size_t n = static_cast<size_t>(i);
+            const QRgb color = n < mCurveColors.size() ? mCurveColors[n] : kOtherCurveColor;
+            mOtherPaths.push_back(curvePath(c, true, QPen(QColor::fromRgba(color), width)));
+        }
     }
-    p.restore();
+    if (mCurrentChanged) {
+        mCurrentChanged = false;
+        mCurrentPath = {};
+        if (mCurrentChannel >= 0 && mCurrentChannel < mChannelCount)
+            mCurrentPath =
+                curvePath(mChannels[static_cast<size_t>(mCurrentChannel)], false,
+                          QPen(QColor::fromRgba(kCurrentCurveColor), 2.0 * percent / 100.0));
+    }
 }
 
 void UIEqualizer::paintMarks(QPainter& p, int percent) const {
