@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "band_freqs.h"
 #include "dsp/ChannelCurve.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/SkinData.h"
@@ -34,9 +35,7 @@ using norvane::dsp::ChannelCurveInput;
 using norvane::ui::EqualizerBand;
 using norvane::ui::UIEqualizer;
 
-constexpr std::array<int, 31> kBandFreqs = {
-    20,  25,   31,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+using bench::kBandFreqs;
 
 norvane::ui::Skin theSkin;
 
@@ -120,12 +119,10 @@ void BM_PaintChart(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintChart)->Arg(96)->Arg(192)->ArgName("dpi")->Unit(benchmark::kMillisecond);
 
-// A drag: the edited channel's curve is new at every frame, the others are handed over again
-// unchanged, as the controller does.
-void BM_PaintDragFrame(benchmark::State& state) {
+// Paints frames that take turns with the two sets of curves.
+void paintTakingTurns(benchmark::State& state,
+                      const std::array<std::vector<ChannelCurve>, 2>& curves) {
     Chart chart(static_cast<int>(state.range(0)));
-    std::array<std::vector<ChannelCurve>, 2> curves = {sixChannels(0), sixChannels(0)};
-    curves[1][0] = sixChannels(1)[0];
     size_t frame = 0;
     for (auto _ : state) {
         setCurves(*chart.eq, curves[++frame % 2]);
@@ -133,18 +130,19 @@ void BM_PaintDragFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(chart.image.constBits());
     }
 }
+
+// A drag: the edited channel's curve is new at every frame, the others are handed over again
+// unchanged, as the controller does.
+void BM_PaintDragFrame(benchmark::State& state) {
+    std::array<std::vector<ChannelCurve>, 2> curves = {sixChannels(0), sixChannels(0)};
+    curves[1][0] = sixChannels(1)[0];
+    paintTakingTurns(state, curves);
+}
 BENCHMARK(BM_PaintDragFrame)->Arg(96)->Arg(192)->ArgName("dpi")->Unit(benchmark::kMillisecond);
 
 // Every curve new (the edited output switched, a scene loaded, the read-back done).
 void BM_PaintAllNewCurves(benchmark::State& state) {
-    Chart chart(static_cast<int>(state.range(0)));
-    const std::array<std::vector<ChannelCurve>, 2> curves = {sixChannels(0), sixChannels(1)};
-    size_t frame = 0;
-    for (auto _ : state) {
-        setCurves(*chart.eq, curves[++frame % 2]);
-        chart.paint();
-        benchmark::DoNotOptimize(chart.image.constBits());
-    }
+    paintTakingTurns(state, {sixChannels(0), sixChannels(1)});
 }
 BENCHMARK(BM_PaintAllNewCurves)->Arg(96)->Arg(192)->ArgName("dpi")->Unit(benchmark::kMillisecond);
 

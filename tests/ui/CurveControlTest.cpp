@@ -7,10 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "UiTestSupport.h"
+#include "CustomControlsFixture.h"
 #include "dsp/ChannelCurve.h"
 #include "ui/toolkit/CurveAxes.h"
-#include "ui/toolkit/CustomControls.h"
 #include "ui/toolkit/UIEqualizer.h"
 
 namespace norvane::ui {
@@ -160,14 +159,12 @@ TEST(BezierChain, WholeSegmentsThenLinesToTheLastPoint) {
     }
 }
 
-class CurveControl : public ::testing::Test {
+class CurveControl : public test::CustomControlsWindow {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(
-            window.buildLayoutFromData(test::testData("custom_controls.ui"), createCustomControl));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        eq = window.findControl<UIEqualizer>(QStringLiteral("equalizer"));
+        CustomControlsWindow::SetUp();
+        if (HasFatalFailure()) return;
+        eq = control<UIEqualizer>("equalizer");
         ASSERT_NE(eq, nullptr);
         ASSERT_EQ(eq->size(), QSize(600, 300));
     }
@@ -186,7 +183,6 @@ protected:
     }
     QImage shot() { return eq->grab().toImage(); }
 
-    test::RecordingWindow window;
     UIEqualizer* eq = nullptr;
 };
 

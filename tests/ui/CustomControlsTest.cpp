@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QLabel>
 #include <QTest>
 #include <cmath>
 #include <numbers>
 
-#include "UiTestSupport.h"
+#include "CustomControlsFixture.h"
 #include "ui/toolkit/CCircleProgressUI.h"
 #include "ui/toolkit/CSButtonUI.h"
 #include "ui/toolkit/ControlAttributes.h"
@@ -65,23 +64,7 @@ TEST(ControlAttributes, ColoursAndTextStyle) {
     EXPECT_FALSE(t.apply("curvecolor", QStringLiteral("#FF000000")));
 }
 
-class CustomControls : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(
-            window.buildLayoutFromData(test::testData("custom_controls.ui"), createCustomControl));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.notes.clear();
-    }
-    template <class T>
-    T* control(const char* name) {
-        T* w = window.findControl<T>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    test::RecordingWindow window;
-};
+using CustomControls = test::CustomControlsWindow;
 
 TEST_F(CustomControls, LayoutAttributesReachTheControls) {
     auto* eq = control<UIEqualizer>("equalizer");

@@ -61,24 +61,20 @@ void CSButtonUI::applyAttribute(const QByteArray& name, const QVariant& value) {
         mImages[image].setAttribute(value.toString());
         mImages[image].load(mSkin, mSkinDpi);
     }
-    const QString text = value.toString();
-    if (name == "selected") {
+    const std::array<std::pair<const char*, QRgb*>, 4> colors = {{
+        {"selectedbkcolor", &mSelectedBk},
+        {"selectedtextcolor", &mSelectedText},
+        {"selectedhottextcolor", &mSelectedHotText},
+        {"hottextcolor", &mHotText},
+    }};
+    for (const auto& [attribute, color] : colors)
+        if (name == attribute) *color = parseArgb(value.toString()).value_or(*color);
+    if (name == "selected")
         Selected(attributeIsTrue(value));
-    } else if (name == "selectedstatecount") {
-        mStateCount = text.toInt();
-    } else if (name == "selectedbkcolor") {
-        mSelectedBk = parseArgb(text).value_or(mSelectedBk);
-    } else if (name == "selectedtextcolor") {
-        mSelectedText = parseArgb(text).value_or(mSelectedText);
-    } else if (name == "selectedhottextcolor") {
-        mSelectedHotText = parseArgb(text).value_or(mSelectedHotText);
-    } else if (name == "hottextcolor") {
-        mHotText = parseArgb(text).value_or(mHotText);
-    } else if (name == "selectedfont") {
-        bool ok = false;
-        const int index = text.toInt(&ok);
-        if (ok) mSelectedFont = index;
-    }
+    else if (name == "selectedstatecount")
+        mStateCount = intAttribute(value).value_or(0);
+    else if (name == "selectedfont")
+        mSelectedFont = intAttribute(value).value_or(mSelectedFont);
     update();
 }
 

@@ -33,6 +33,12 @@ bool attributeIsTrue(const QVariant& value) {
     return value.toString() == QLatin1String("true");
 }
 
+std::optional<int> intAttribute(const QVariant& value) {
+    bool ok = false;
+    const int v = value.toString().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
 int TextStyle::flags() const {
     int f = static_cast<int>(horizontal | vertical);
     if (!singleLine) f |= Qt::TextWordWrap;
@@ -99,9 +105,7 @@ bool TextAttributes::apply(const QByteArray& name, const QVariant& value) {
     } else if (name == "autocalcwidth") {
         autoWidth = attributeIsTrue(value);
     } else if (name == "font") {
-        bool ok = false;
-        const int index = value.toInt(&ok);
-        if (ok) font = index;
+        font = intAttribute(value).value_or(font);
     } else if (name == "textcolor") {
         textColor = parseArgb(v).value_or(textColor);
     } else if (name == "disabledtextcolor") {

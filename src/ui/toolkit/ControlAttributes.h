@@ -33,6 +33,8 @@ std::optional<QRgb> parseArgb(const QString& text);
 std::vector<QRgb> parseArgbList(const QString& text, size_t limit, QRgb fallback);
 // "true" (a bool property true too).
 bool attributeIsTrue(const QVariant& value);
+// A decimal integer (a font index, a count); nothing for anything else.
+std::optional<int> intAttribute(const QVariant& value);
 
 // How a text sits in its rectangle: centred both ways and on one line unless told otherwise.
 struct TextStyle {

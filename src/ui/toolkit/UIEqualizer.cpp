@@ -108,9 +108,7 @@ void UIEqualizer::loadSkinImages(const Skin& skin, int dpi) {
 
 void UIEqualizer::attributeChanged(const QByteArray& name, const QVariant& value) {
     if (name == "bypassfont") {
-        bool ok = false;
-        const int index = value.toInt(&ok);
-        if (ok) mBypassFont = index;
+        mBypassFont = intAttribute(value).value_or(mBypassFont);
     } else if (name == "curvecolor") {
         mCurveColors = parseArgbList(value.toString(), kMaxCurveColors, kOtherCurveColor);
         mOthersChanged = true;
