@@ -390,6 +390,22 @@ TEST_F(CurveControl, DrawsTheEditedChannelAndTheVisibleOthers) {
     const QRgb background = image.pixel(x, 140);
     EXPECT_EQ(image.pixel(x, 149), background);  // -3 dB, channel 3: hidden
     EXPECT_EQ(image.pixel(x, 150), background);
+
+    // A drag hands over a new curve of the edited channel and the others unchanged.
+    const dsp::ChannelCurve dragged = flat(-6.0);
+    std::vector<ChannelCurveData> next = curves;
+    next[1] = {dragged.curveFreq, dragged.curveGain, false};
+    eq->setCurves(next, 1);
+    const QImage after = shot();
+    EXPECT_EQ(after.pixel(x, 179), UIEqualizer::kCurrentCurveColor);
+    EXPECT_NE(after.pixel(x, 119), UIEqualizer::kCurrentCurveColor);
+    EXPECT_EQ(after.pixel(x, 59), 0xff00ff00u);
+    // Another channel edited: channel 0 is drawn as the edited one, channel 1 is hidden.
+    eq->setCurves(next, 0);
+    const QImage switched = shot();
+    EXPECT_EQ(switched.pixel(x, 59), UIEqualizer::kCurrentCurveColor);
+    EXPECT_EQ(switched.pixel(x, 179), background);
+    EXPECT_EQ(switched.pixel(x, 209), 0xffffff00u);
 }
 
 }  // namespace
