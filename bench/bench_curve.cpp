@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "band_freqs.h"
 #include "dsp/ChannelCurve.h"
 #include "literal_curve.h"
 
@@ -24,9 +25,7 @@ using norvane::dsp::ChannelCurve;
 using norvane::dsp::ChannelCurveInput;
 using norvane::dsp::kCurvePoints;
 
-constexpr std::array<int, 31> kBandFreqs = {
-    20,  25,   31,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+using bench::kBandFreqs;
 
 // 31 enabled bands, gains between -9 and +9 dB (none 0), Q between 0.5 and 9; high-pass
 // Bessel at 60 Hz and low-pass Linkwitz-Riley at 12 kHz, both order 8.

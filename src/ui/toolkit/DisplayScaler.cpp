@@ -13,6 +13,7 @@
 
 #include "app/DisplayScale.h"
 #include "ui/toolkit/Skin.h"
+#include "ui/toolkit/SkinImage.h"
 
 namespace norvane::ui {
 namespace {
@@ -117,6 +118,7 @@ void ApplySkinImages(QWidget* root, int dpi, const Skin& skin) {
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
     for (QWidget* w : widgets) {
+        if (auto* user = dynamic_cast<SkinImageUser*>(w)) user->loadSkinImages(skin, dpi);
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString image = label->property("skinimage").toString();
             if (!image.isEmpty()) label->setPixmap(skin.image(image, dpi));

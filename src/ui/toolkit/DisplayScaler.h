@@ -9,6 +9,8 @@
 //   "skinimage"      on a label: its picture;
 //   "skinicon"       on a button: its icon, with "skiniconselected" (checked) and
 //                    "skinicondisabled".
+// Custom controls that draw images of their own (SkinImageUser, SkinImage.h) are handed the
+// skin and the scale.
 // User-interface thread only.
 
 #include <QString>

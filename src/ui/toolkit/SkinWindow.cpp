@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/DisplayScale.h"
 #include "ui/toolkit/DisplayScaler.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/SkinEdit.h"
@@ -212,7 +213,21 @@ void SkinWindow::wireControl(QWidget* w) {
         connect(view, &QAbstractItemView::activated, this, [this, view](const QModelIndex& i) {
             deliver(notify::kItemActivate, view, i.row());
         });
+    } else if (w->metaObject()->indexOfSignal("notify(QString)") >= 0) {
+        // A custom control of the window's factory (the response chart ...).
+        connect(w, SIGNAL(notify(QString)), this, SLOT(controlNotified(QString)));
     }
+}
+
+void SkinWindow::controlNotified(const QString& type) {
+    if (auto* control = qobject_cast<QWidget*>(sender()))
+        deliver(type.toLatin1().constData(), control);
+}
+
+int displayScaleOf(const QWidget* control) {
+    for (const QWidget* w = control; w; w = w->parentWidget())
+        if (auto* window = qobject_cast<const SkinWindow*>(w)) return window->displayScale();
+    return kBaseDpi;
 }
 
 bool SkinWindow::event(QEvent* event) {

@@ -112,6 +112,8 @@ protected:
 private:
     void wireControls(QWidget* root);
     void wireControl(QWidget* w);
+    // Custom controls report through a signal notify(QString); this receives it.
+    Q_SLOT void controlNotified(const QString& type);
     void applyStyle();
 
     const Skin& mSkin;
@@ -128,5 +130,9 @@ private:
     QPoint mDragOffset;
     bool mDragging = false;
 };
+
+// The display scale (DPI, 96 = 100 %) of the window a control sits in: its nearest SkinWindow
+// ancestor's, or 96 outside any.
+int displayScaleOf(const QWidget* control);
 
 }  // namespace norvane::ui
