@@ -27,8 +27,8 @@ TEST(CrossoverFilter, FreshPairIsOpenAndBypassed) {
 TEST(CrossoverFilter, FrequencyOutsideRangeTakesTheNearestLimit) {
     const struct {
         int32_t in, stored;
-    } cases[] = {{25000, 20000}, {20001, 20000}, {19, 20}, {0, 20},
-                 {-100, 20},  {20, 20},    {20000, 20000}, {1000, 1000}};
+    } cases[] = {{25000, 20000}, {20001, 20000}, {19, 20},       {0, 20},
+                 {-100, 20},     {20, 20},       {20000, 20000}, {1000, 1000}};
     for (const auto& c : cases) {
         CrossoverFilter f(500, 2, 3);
         f.setFs(c.in);
