@@ -147,8 +147,9 @@ std::vector<CMainWnd::Route> CMainWnd::editRoutes() {
 const std::vector<CMainWnd::Route>& CMainWnd::routes() {
     static const std::vector<Route> table = [] {
         std::vector<Route> all = buttonRoutes();
-        const std::vector<Route> edits = editRoutes();
-        all.insert(all.end(), edits.begin(), edits.end());
+        // The equalizer's rows come before the edits' rows that take any name.
+        for (const std::vector<Route>& more : {equalizerRoutes(), editRoutes()})
+            all.insert(all.end(), more.begin(), more.end());
         return all;
     }();
     return table;
