@@ -55,12 +55,13 @@ void EqualizerControl::UpdateBandControls(int ch) {
     showBypassButton(ch);
 }
 
-// The button names what a click does: bypass while some band acts, restore otherwise.
+// The button names what a click does: bypass while some band acts, restore while bands keep
+// gains that do not act; with no gain at all it shows the output's bypass state.
 void EqualizerControl::showBypassButton(int ch) {
     const TuningModel& m = mCtx.live();
     bool anyOn = false;
     for (int b = 0; b < m.eqSizeFor(ch) && !anyOn; ++b) anyOn = PointOn(m, ch, b);
-    mView.showBypassButton(!anyOn);
+    mView.showBypassButton(!anyOn && (HasGain(m, ch) || m.channels[ch].bypass));
 }
 
 void EqualizerControl::SetFreqDivider(int ch) {
