@@ -19,22 +19,13 @@
 #include "control/QuietView.h"
 #include "device/protocol/Protocol.h"
 #include "emu/VirtualBackend.h"
+#include "link_timing.h"
 
 namespace {
 
 using namespace norvane;
-using Clock = std::chrono::steady_clock;
-
-double medianRoundTripMs(DeviceLink& link) {
-    std::vector<double> samples;
-    for (int i = 0; i < 40; ++i) {
-        const auto start = Clock::now();
-        link.Get_Source();
-        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
-}
+using bench::Clock;
+using bench::medianRoundTripMs;
 
 void BM_ReadBack(benchmark::State& state) {
     const auto latency = std::chrono::milliseconds(state.range(0));
