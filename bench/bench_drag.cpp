@@ -14,11 +14,8 @@
 #include <mutex>
 #include <thread>
 
-#include "control/MessagePump.h"
-#include "control/QuietView.h"
+#include "bench_support.h"
 #include "device/protocol/Protocol.h"
-#include "emu/VirtualBackend.h"
-#include "link_timing.h"
 
 namespace {
 
@@ -29,13 +26,10 @@ constexpr int kMoves = 100;
 constexpr int kBand = 12;
 
 void BM_DragSettles(benchmark::State& state) {
-    auto amp = std::make_shared<emu::VirtualAmplifier>();
-    amp->setLatency(std::chrono::milliseconds(state.range(0)));
+    bench::ConnectedAmplifier connected(std::chrono::milliseconds(state.range(0)));
+    EqualizerManager& manager = connected.manager;
+    emu::VirtualAmplifier& amp = *connected.amp;
     const auto moveInterval = std::chrono::milliseconds(state.range(1));
-    QuietView view;
-    EqualizerManager manager(std::make_shared<emu::VirtualBackend>(amp), view);
-    MessagePump pump(manager);
-    ConnectAndSync(manager, pump, std::chrono::minutes(2));
     // The time the last band command was written: the virtual amplifier holds a value as
     // soon as its report is written.
     std::mutex mutex;
@@ -48,7 +42,7 @@ void BM_DragSettles(benchmark::State& state) {
     int direction = 1;
     for (auto _ : state) {
         manager.link().WaitQueueIdle(5000);
-        amp->clearReceived();
+        amp.clearReceived();
         direction = -direction;
         Clock::time_point lastCall;
         for (int i = 1; i <= kMoves; ++i) {
@@ -58,7 +52,7 @@ void BM_DragSettles(benchmark::State& state) {
             std::this_thread::sleep_for(moveInterval);
         }
         manager.link().WaitQueueIdle(5000);
-        const emu::EqWire held = amp->state().scenes[0].ch[0].eq[kBand];
+        const emu::EqWire held = amp.state().scenes[0].ch[0].eq[kBand];
         if ((held.gainWhole - 18) * 10 + held.gainTenths != direction * kMoves) {
             state.SkipWithError("the amplifier does not hold the last value");
             break;
@@ -67,7 +61,7 @@ void BM_DragSettles(benchmark::State& state) {
         const double ms = bench::msSince(lastCall, lastWrite);
         settledMs += ms;
         state.SetIterationTime(ms / 1000.0);
-        for (const auto& c : amp->received()) commands += c.sub == proto::dsp::EQ ? 1 : 0;
+        for (const auto& c : amp.received()) commands += c.sub == proto::dsp::EQ ? 1 : 0;
     }
     manager.link().SetWriteObserver(nullptr);
     const double roundTrip = bench::medianRoundTripMs(manager.link());

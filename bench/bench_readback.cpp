@@ -15,11 +15,11 @@
 #include <mutex>
 #include <vector>
 
+#include "bench_support.h"
 #include "control/MessagePump.h"
 #include "control/QuietView.h"
 #include "device/protocol/Protocol.h"
 #include "emu/VirtualBackend.h"
-#include "link_timing.h"
 
 namespace {
 
@@ -62,12 +62,8 @@ BENCHMARK(BM_ReadBack)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 // From an edit on the UI thread to the amplifier holding the command, with the queue free:
 // the worker wakes on the new item, so this is one write, well within one round trip.
 void BM_EditReachesDevice(benchmark::State& state) {
-    auto amp = std::make_shared<emu::VirtualAmplifier>();
-    amp->setLatency(std::chrono::milliseconds(1));
-    QuietView view;
-    EqualizerManager manager(std::make_shared<emu::VirtualBackend>(amp), view);
-    MessagePump pump(manager);
-    ConnectAndSync(manager, pump, std::chrono::minutes(2));
+    bench::ConnectedAmplifier connected(std::chrono::milliseconds(1));
+    EqualizerManager& manager = connected.manager;
     // The edit's thread blocks until the write, as a UI thread waits in its event loop; a
     // spinning thread would compete with the worker for the two cores.
     std::mutex mutex;

@@ -8,25 +8,11 @@
 #include <QStandardItemModel>
 
 #include "ui/MainWnd.h"
+#include "ui/SenderValues.h"
 #include "ui/toolkit/SkinText.h"
 
 namespace norvane::ui {
 namespace {
-
-bool checkedOf(const Notification& n) {
-    auto* b = qobject_cast<QAbstractButton*>(n.sender.data());
-    return b && b->isChecked();
-}
-
-int sliderOf(const Notification& n) {
-    auto* s = qobject_cast<QAbstractSlider*>(n.sender.data());
-    return s ? s->value() : 0;
-}
-
-std::string editOf(const Notification& n) {
-    auto* e = qobject_cast<QLineEdit*>(n.sender.data());
-    return e ? e->text().toStdString() : std::string();
-}
 
 // Sets an edit's text unless it already shows it (which would reset its cursor).
 void showText(QWidget* w, const std::string& text) {
@@ -67,7 +53,7 @@ std::vector<CMainWnd::Route> CMainWnd::equalizerRoutes() {
         w.mManager.UpdateEqualizer(n.userIndex());
     };
     auto commit = [](W w, N n) { w.commitBand(n.userIndex()); };
-    return {
+    std::vector<Route> routes = {
         // Band rows.
         {notify::kClick, "pt_enable_", Route::Prefix,
          [](W w, N n) { w.mManager.OnEqEnable(n.userIndex()); }},
@@ -85,12 +71,6 @@ std::vector<CMainWnd::Route> CMainWnd::equalizerRoutes() {
          [](W w, N n) { w.mManager.SetEqGainUp(n.userIndex(), true); }},
         {notify::kValueChangedDown, "eq_gain_", Route::Prefix,
          [](W w, N n) { w.mManager.SetEqGainUp(n.userIndex(), false); }},
-        {notify::kKillFocus, "eq_freq_", Route::Prefix, commit},
-        {notify::kKillFocus, "eq_q_", Route::Prefix, commit},
-        {notify::kKillFocus, "eq_gain_", Route::Prefix, commit},
-        {notify::kSetFocus, "eq_freq_", Route::Prefix, bandFocus},
-        {notify::kSetFocus, "eq_q_", Route::Prefix, bandFocus},
-        {notify::kSetFocus, "eq_gain_", Route::Prefix, bandFocus},
         // Crossover.
         {notify::kValueChangedUp, "hp_freq", Route::Prefix,
          [](W w, N) { w.mManager.SetHpFreqUp(true); }},
@@ -124,6 +104,12 @@ std::vector<CMainWnd::Route> CMainWnd::equalizerRoutes() {
         {notify::kSelectChanged, "ch_show_", Route::Prefix,
          [](W w, N n) { w.mManager.ShowChannelCurve(n.userIndex(), checkedOf(n)); }},
     };
+    // Leaving one of a band's edits commits all three; entering one highlights the band.
+    for (const char* edit : {"eq_freq_", "eq_q_", "eq_gain_"}) {
+        routes.push_back({notify::kKillFocus, edit, Route::Prefix, commit});
+        routes.push_back({notify::kSetFocus, edit, Route::Prefix, bandFocus});
+    }
+    return routes;
 }
 
 void CMainWnd::showBandRow(int b, const BandRow& row) {
