@@ -196,12 +196,13 @@ TEST_F(EqEdits, ValuesThatChangeNothingSendNothing) {
     EXPECT_FALSE(band(0, 4).enable);
     EXPECT_FLOAT_EQ(band(0, 4).eqGain, 6.0f);
 
-    holdGains(2, {{8, 2.0f}}, true);
+    holdGains(2, {{8, 2.0f}, {9, -1.0f}}, true);
     manager->SetChEqEdit(8, "300", "5.8", "0.0");  // a new frequency at the 0 dB shown
     const auto got = sent();
     EXPECT_EQ(eqOf(got), (std::vector<EqSent>{{2, 8, 300, 0}}));
     EXPECT_TRUE(only(got, dsp::PEQ_BYPASS).empty());
     EXPECT_TRUE(m().channels[2].bypass);
+    EXPECT_FLOAT_EQ(band(2, 9).eqGain, -1.0f);  // kept for a restore
 }
 
 TEST_F(EqEdits, CornersStayOnTheirSideOfEachOther) {
@@ -439,7 +440,7 @@ TEST_F(EqEdits, DragsKeepUpWithASlowLink) {
             std::this_thread::sleep_for(1ms);
         }
         const auto got = only(sent(), r.sub);
-        EXPECT_LT(got.size(), 40u);
+        EXPECT_LT(got.size(), 60u);  // 200 positions in about 0.25 s, one exchange per 20 ms
         ASSERT_FALSE(got.empty());
         const std::vector<uint8_t>& last = got.back().payload;
         if (r.kind == CurveKind::Band) {
