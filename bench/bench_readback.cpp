@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "bench_support.h"
 #include "control/MessagePump.h"
 #include "control/QuietView.h"
 #include "device/protocol/Protocol.h"
@@ -23,18 +24,8 @@
 namespace {
 
 using namespace norvane;
-using Clock = std::chrono::steady_clock;
-
-double medianRoundTripMs(DeviceLink& link) {
-    std::vector<double> samples;
-    for (int i = 0; i < 40; ++i) {
-        const auto start = Clock::now();
-        link.Get_Source();
-        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
-    return samples[samples.size() / 2];
-}
+using bench::Clock;
+using bench::medianRoundTripMs;
 
 void BM_ReadBack(benchmark::State& state) {
     const auto latency = std::chrono::milliseconds(state.range(0));
@@ -71,12 +62,8 @@ BENCHMARK(BM_ReadBack)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 // From an edit on the UI thread to the amplifier holding the command, with the queue free:
 // the worker wakes on the new item, so this is one write, well within one round trip.
 void BM_EditReachesDevice(benchmark::State& state) {
-    auto amp = std::make_shared<emu::VirtualAmplifier>();
-    amp->setLatency(std::chrono::milliseconds(1));
-    QuietView view;
-    EqualizerManager manager(std::make_shared<emu::VirtualBackend>(amp), view);
-    MessagePump pump(manager);
-    ConnectAndSync(manager, pump, std::chrono::minutes(2));
+    bench::ConnectedAmplifier connected(std::chrono::milliseconds(1));
+    EqualizerManager& manager = connected.manager;
     // The edit's thread blocks until the write, as a UI thread waits in its event loop; a
     // spinning thread would compete with the worker for the two cores.
     std::mutex mutex;

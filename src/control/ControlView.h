@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Facts.h"
+#include "model/TuningModel.h"
+
 namespace norvane {
 
 enum class ConnectState { Disconnected, Connecting, Connected };
@@ -91,14 +94,76 @@ public:
     virtual void showAmpState(bool on) = 0;
 };
 
-// The equalizer and crossover editor of the current output, and the response curves.
+// What one band row of the equalizer editor shows (eq_freq_%d, eq_q_%d, eq_gain_%d, eq_slider_%d,
+// pt_enable_%d).
+struct BandRow {
+    std::string freqText;  // "%d" Hz
+    std::string qText;     // "%.2f"
+    std::string gainText;  // "%.1f" dB
+    int sliderTenths = 0;  // the gain slider, tenths of a dB
+    bool pointOn =
+        false;  // pt_enable_%d checked: the band acts (enabled, gain not 0, not bypassed)
+    bool enabled = false;        // the row is in use: its gain edit, slider and point take input
+    bool freqQEditable = false;  // its frequency and Q edits take input (parametric mode)
+    bool operator==(const BandRow&) const = default;
+};
+
+// The two crossover filters of the edited output.
+enum class Filter { HighPass, LowPass };
+
+// What a filter's controls show (hp_type, hp_slop, hp_freq or the lp_ ones).
+struct CrossoverShown {
+    int typeIndex = 1;             // the type combo's item: the type code 1..3
+    int slopeIndex = 0;            // the slope combo's item: the slope code 0..8
+    std::string freqText;          // "%dHz"
+    bool oddSlopesHidden = false;  // Linkwitz-Riley: slope items 1, 3, 5 and 7 cannot be chosen
+    bool operator==(const CrossoverShown&) const = default;
+};
+
+// One band as the curve control draws it.
+struct CurveBand {
+    float gain = 0.0f;  // dB; 0 for a disabled band or a bypassed output
+    float q = 0.0f;
+    int freq = 0;  // Hz
+    bool enable = false;
+    bool operator==(const CurveBand&) const = default;
+};
+
+// Everything the response chart draws.
+struct CurveScene {
+    std::vector<CurveBand> bands;  // the edited output's bands in use (eqSize of them)
+    int selectedBand = -1;         // the band highlighted, -1 for none
+    int hpFreq = 0, lpFreq = 0;    // the edited output's crossover corners, Hz
+    std::array<ResponseCurve, kOutputCount> curves{};  // the six outputs' responses
+    int currentChannel = 0;                            // drawn highlighted
+    std::array<bool, kOutputCount> visible{};          // other outputs drawn (ch_show_%d)
+};
+
+// The equalizer and crossover editor of the current output, and the response curves. Each call
+// carries everything its controls show; the view keeps no state of its own about the record.
 class EqualizerView {
 public:
     virtual ~EqualizerView() = default;
-    // The channel now edited: refresh its crossover, band and bypass controls.
+    // The editor now edits output `ch` (its title names it).
     virtual void channelSelected(int ch) = 0;
-    // Redraw the response curves; `selectedBand` -1 for none.
-    virtual void updateEqualizer(int selectedBand) = 0;
+    // Band row `b` (0..30) shows `row`; rows beyond the output's band count come disabled.
+    virtual void showBandRow(int b, const BandRow& row) = 0;
+    virtual void showCrossover(Filter filter, const CrossoverShown& shown) = 0;
+    // btn_bypass: "${restore_eq}" when `bypassed` (a click offers to restore the bands), else
+    // "${bypass_eq}".
+    virtual void showBypassButton(bool bypassed) = 0;
+    // btn_arg_eq: checked with "${peq_mode}" in parametric mode, unchecked with "${geq_mode}"
+    // in graphic mode; the curve control drags frequencies too only in parametric mode.
+    virtual void showEqMode(bool parametric) = 0;
+    // Redraw the response chart, and the ch_show_%d options from `scene.visible`.
+    virtual void showCurve(const CurveScene& scene) = 0;
+    // The band gain slider's range in tenths of a dB (the same for every row). Band gains are
+    // kept within it.
+    struct GainRange {
+        int min = -180;
+        int max = 120;
+    };
+    virtual GainRange bandGainRange() const = 0;
 };
 
 // The input source and the inputs that feed each output.

@@ -145,7 +145,7 @@ bool EqualizerManager::HandleMessage(const WindowMessage& msg) {
             return true;
         case WM_SYNC_DONE:
             // The read-back is complete and applied: every channel's curve from the new values.
-            mEqualizer.RecomputeAllCurves();
+            mEqualizer.ReadBackDone();
             mConnection.OnSyncDone();
             return true;
         case WM_DISCONNECT:

@@ -5,7 +5,8 @@
 // own (ControlView.h):
 //   ConnectionControl  connecting, hot plug, the read-back
 //   OutputStrips       channel volumes, delays, mute, phase, roles, link, lock, main volume
-//   EqualizerControl   the edited output's equalizer and crossovers, the response curves
+//   EqualizerControl   what the equalizer editor shows: band rows, crossover, curves
+//   EqualizerEdits     the band, crossover, bypass, reset and mode edits of the edited output
 //   InputsControl      the input source, the routing of inputs, the main-volume poll
 //   ScenesProfiles     sending records and scenes, reading a stored scene, scene window
 //   UpgradeControl     the firmware: loader, forced update
@@ -32,6 +33,7 @@
 #include "control/DelayUnits.h"
 #include "control/DeviceEvents.h"
 #include "control/EqualizerControl.h"
+#include "control/EqualizerEdits.h"
 #include "control/ExchangeTally.h"
 #include "control/InputsControl.h"
 #include "control/MemoryControl.h"
@@ -140,6 +142,41 @@ public:
     void SetAmpOnOff() { mStrips.SetAmpOnOff(); }
     void SetAmpState(bool on) { mStrips.SetAmpState(on); }
 
+    // --- Equalizer and crossover of the edited output (EqualizerEdits, EqualizerControl) ---
+    // Band b = 0..30; the window passes what its controls hold.
+    void EqualizerCallback(int index, CurveKind kind, const CurveEdit& edit) {
+        mEqEdits.EqualizerCallback(index, kind, edit);
+    }
+    void SetChEqEdit(int b, const std::string& freqText, const std::string& qText,
+                     const std::string& gainText) {
+        mEqEdits.SetChEqEdit(b, freqText, qText, gainText);
+    }
+    void SetChEqSlider(int b, int sliderTenths, const std::string& freqText,
+                       const std::string& qText) {
+        mEqEdits.SetChEqSlider(b, sliderTenths, freqText, qText);
+    }
+    void SetEqFreqUp(int b, bool up) { mEqEdits.SetEqFreqUp(b, up); }
+    void SetEqGainUp(int b, bool up) { mEqEdits.SetEqGainUp(b, up); }
+    void SetEqQUp(int b, bool up) { mEqEdits.SetEqQUp(b, up); }
+    void OnEqEnable(int b) { mEqEdits.OnEqEnable(b); }
+    void SetHpFreq(const std::string& text) { mEqEdits.SetCornerFreq(Filter::HighPass, text); }
+    void SetLpFreq(const std::string& text) { mEqEdits.SetCornerFreq(Filter::LowPass, text); }
+    void SetHpFreqUp(bool up) { mEqEdits.SetCornerFreqUp(Filter::HighPass, up); }
+    void SetLpFreqUp(bool up) { mEqEdits.SetCornerFreqUp(Filter::LowPass, up); }
+    // The combo item chosen: the type code 1..3, the slope code 0..8.
+    void SetHpType(int index) { mEqEdits.SetFilterType(Filter::HighPass, index); }
+    void SetLpType(int index) { mEqEdits.SetFilterType(Filter::LowPass, index); }
+    void SetHpSlope(int index) { mEqEdits.SetFilterSlope(Filter::HighPass, index); }
+    void SetLpSlope(int index) { mEqEdits.SetFilterSlope(Filter::LowPass, index); }
+    void SetFreqDivider(int ch) { mEqualizer.SetFreqDivider(ch); }
+    void UpdateBandControls(int ch) { mEqualizer.UpdateBandControls(ch); }
+    void SetOutputBypass() { mEqEdits.SetOutputBypass(); }
+    void SetOutputEqReset() { mEqEdits.SetOutputEqReset(); }
+    void SetEqMode() { mEqEdits.SetEqMode(); }
+    bool eqParametric() const { return mEqualizer.parametric(); }
+    void ShowChannelCurve(int ch, bool shown) { mEqualizer.ShowChannelCurve(ch, shown); }
+    void UpdateEqualizer(int selectedBand) { mEqualizer.UpdateEqualizer(selectedBand); }
+
     // --- Inputs (InputsControl) ---
     void SetInputSource(int source) { mInputs.SetInputSource(source); }
     void SetChannelInput(int input, int out, bool on) { mInputs.SetChannelInput(input, out, on); }
@@ -194,6 +231,7 @@ private:
 
     // Collaborators; each lives as long as the manager and uses what is declared above it.
     EqualizerControl mEqualizer{context(), mView};
+    EqualizerEdits mEqEdits{context(), mEqualizer, mView};
     OutputStrips mStrips{context(), mView, mView, mEqualizer};
     InputsControl mInputs{context(), mView};
     UpgradeControl mUpgrade{context(), mView, mMarkerExists};

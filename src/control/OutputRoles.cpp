@@ -41,7 +41,7 @@ void OutputStrips::SetOutputValue(int ch, const std::string& key) {
     TuningModel& m = mCtx.live();
     m.outputs[ch] = role;
     m.channels[ch].crossover = defaultCrossoverFor(role);
-    if (ch == m.currChannel) mEqualizer.ShowControls(ch);
+    if (ch == m.currChannel) mEqualizer.SetFreqDivider(ch);
     showRoles();
     SetCurChannelChange(ch);
 

@@ -265,7 +265,7 @@ void OutputStrips::SetSpeakerFocus(int role) {
     }
     if (first >= 0) {
         m.currChannel = first;
-        mEqualizer.ShowControls(first);
+        mEqualizer.ShowChannel(first);
     }
     mView.showChannelSelection(selected, {role});
 }

@@ -36,7 +36,12 @@ public:
     void showMainMute(bool) override {}
     void showAmpState(bool) override {}
     void channelSelected(int) override {}
-    void updateEqualizer(int) override {}
+    void showBandRow(int, const BandRow&) override {}
+    void showCrossover(Filter, const CrossoverShown&) override {}
+    void showBypassButton(bool) override {}
+    void showEqMode(bool) override {}
+    void showCurve(const CurveScene&) override {}
+    GainRange bandGainRange() const override { return {}; }
     void showSource(int) override {}
     void showChannelInputs(int, int) override {}
 };

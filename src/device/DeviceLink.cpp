@@ -353,11 +353,20 @@ void DeviceLink::EnqueueCommand(PendingCommand cmd) {
         std::lock_guard lock(mQueueMutex);
         // A newer value of a setting whose older value still waits takes that one's place:
         // the device would only overwrite it, and a drag then never piles up stale values.
-        const auto older =
-            std::find_if(mQueue.rbegin(), mQueue.rend(), [&](const PendingCommand& q) {
-                return q.cls == cmd.cls && q.sub == cmd.sub && q.op == cmd.op &&
-                       sameSetting(cmd.cls, cmd.sub, cmd.op, cmd.payload, q.payload);
-            });
+        // It never moves ahead of a command that is not merged (an equalizer reset, a scene):
+        // what such a command does would otherwise undo the newer value.
+        auto older = mQueue.rbegin();
+        for (; older != mQueue.rend(); ++older) {
+            const PendingCommand& q = *older;
+            if (q.cls == cmd.cls && q.sub == cmd.sub && q.op == cmd.op &&
+                sameSetting(cmd.cls, cmd.sub, cmd.op, cmd.payload, q.payload)) {
+                break;
+            }
+            if (settingKeyLength(q.cls, q.sub, q.op) < 0) {
+                older = mQueue.rend();
+                break;
+            }
+        }
         if (older != mQueue.rend()) {
             DebugLogA("queue: newer value of cmd 0x%02x subcmd 0x%02x replaces a waiting one\n",
                       cmd.cls, cmd.sub);

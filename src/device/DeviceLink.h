@@ -87,7 +87,8 @@ public:
     void DisableQueue();
     bool QueueEnabled() const { return mQueueEnabled.load(); }
     // Appends a deferred command. A command that writes the same setting as one still waiting
-    // (proto::sameSetting) replaces that one in its place instead.
+    // (proto::sameSetting) replaces that one in its place instead, unless a command that is
+    // never merged (an action: a reset, a scene) waits after it.
     void EnqueueCommand(PendingCommand cmd);
     // Waits until the queue is empty and the worker idle. False at the time limit.
     bool WaitQueueIdle(unsigned timeoutMs);

@@ -103,6 +103,8 @@ bool CMainWnd::create() {
                                   static_cast<qsizetype>(outputRoleInfo(role).buttonText.size())));
     showVersions();
     showRecord(*std::make_unique<TuningModel>());
+    // The equalizer editor shows the controller's record (the defaults until a device is read).
+    mManager.SetCurChannelChange(mManager.live().currChannel);
     setConnectState(ConnectState::Disconnected);
     const int dpi = QueryDisplayScale();
     DebugLogA("display scale %d\n", dpi);
@@ -120,7 +122,6 @@ void CMainWnd::showRecord(const TuningModel& record) {
         if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(on);
     };
     const int current = std::clamp(record.currChannel, 0, kOutputChannels - 1);
-    showBands(record, current);
 
     // Output strips. A role's button text is the text of its item in the output menu.
     PopupMenu roles(this);
@@ -167,34 +168,6 @@ void CMainWnd::showRecord(const TuningModel& record) {
     setText(control("btn_amp_onoff"),
             record.ampOn ? QStringLiteral("${amp_on}") : QStringLiteral("${amp_off}"));
     showEqualizerTitle();
-}
-
-void CMainWnd::showBands(const TuningModel& record, int current) {
-    auto check = [](QWidget* w, bool on) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(on);
-    };
-    const OutputChannel& channel = record.channels[static_cast<size_t>(current)];
-
-    // Band row of the current output.
-    const auto bands = record.eqArray(current);
-    for (int b = 0; b < kEqBands && b < static_cast<int>(bands.size()); ++b) {
-        const EqBand& band = bands[static_cast<size_t>(b)];
-        setText(control("eq_freq_%d", b), QString::number(band.freq));
-        setText(control("eq_q_%d", b), QString::number(band.eqFactor, 'f', 2));
-        setText(control("eq_gain_%d", b), QString::number(band.eqGain, 'f', 1));
-        check(control("pt_enable_%d", b), band.enable && band.eqGain != 0.0f && !channel.bypass);
-    }
-    // Crossover of the current output: the combo items are the type and slope codes.
-    const auto showFilter = [&](const char* prefix, const CrossoverFilter& f) {
-        const QString p = QString::fromLatin1(prefix);
-        if (auto* type = findControl<QComboBox>(p + QLatin1String("_type")))
-            type->setCurrentIndex(f.type());
-        if (auto* slope = findControl<QComboBox>(p + QLatin1String("_slop")))
-            slope->setCurrentIndex(f.slope());
-        setText(findControl(p + QLatin1String("_freq")), QStringLiteral("%1Hz").arg(f.fs()));
-    };
-    showFilter("hp", channel.crossover.hp);
-    showFilter("lp", channel.crossover.lp);
 }
 
 bool CMainWnd::guardSingleInstance() {

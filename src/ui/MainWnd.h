@@ -77,6 +77,13 @@ public:
     bool restartRequested() const { return mRestart; }
 
     EqualizerManager& manager() { return mManager; }
+    // What the response chart is to draw: the last scene the controller sent, and whether a drag
+    // moves frequencies too (parametric mode). The chart control (UIEqualizer) is not part of
+    // the window yet; once it is, showCurve and showEqMode hand these to it
+    // (setCurEqBands, setCurEqHpLp, setCurves, setDragAllDirection) and its drag notifications
+    // ("equalizer_eq", "equalizer_hp", "equalizer_lp") go to EqualizerCallback.
+    const CurveScene& curveScene() const { return mCurveScene; }
+    bool curveDragsFrequency() const { return mCurveDragsFrequency; }
     // The in-process amplifier behind a "virtual" device, else null.
     const std::shared_ptr<emu::VirtualAmplifier>& amplifier() const { return mManager.amplifier(); }
     // Whether a device name is the amplifier's: it holds "HID", "0483" and "5750".
@@ -103,7 +110,12 @@ public:
     void showChannelSelection(const std::array<bool, 6>& selected,
                               const std::vector<int>& checkedSpeakers) override;
     void channelSelected(int ch) override;
-    void updateEqualizer(int selectedBand) override;
+    void showBandRow(int b, const BandRow& row) override;
+    void showCrossover(Filter filter, const CrossoverShown& shown) override;
+    void showBypassButton(bool bypassed) override;
+    void showEqMode(bool parametric) override;
+    void showCurve(const CurveScene& scene) override;
+    GainRange bandGainRange() const override;
     void showRoleButton(int ch, const std::string& text) override;
     void showSpeakerIcons(const std::vector<int>& visibleRoles) override;
     void setRoleButtonsEnabled(bool enabled) override;
@@ -124,7 +136,8 @@ protected:
 
 private:
     QWidget* control(const char* pattern, int index = -1) const;
-    void showBands(const TuningModel& record, int ch);
+    // The text of a control (an edit) named by `pattern` and `index`.
+    std::string controlText(const char* pattern, int index = -1) const;
     // The line under the Connect button: that edits go nowhere while not connected, or the
     // transport in use.
     void showConnectionHint();
@@ -144,8 +157,11 @@ private:
         bool matches(const Notification& n) const;
     };
     static const std::vector<Route>& routes();
-    static std::vector<Route> buttonRoutes();  // clicks and options
-    static std::vector<Route> editRoutes();    // sliders, edits, focus and combo boxes
+    static std::vector<Route> buttonRoutes();     // clicks and options
+    static std::vector<Route> editRoutes();       // sliders, edits, focus and combo boxes
+    static std::vector<Route> equalizerRoutes();  // the equalizer editor (MainWndEqualizer.cpp)
+    // Band b's three edits committed together.
+    void commitBand(int b);
     void openOutputMenu(int ch, QWidget* anchor);
     void openOptionMenu(QWidget* anchor);
     void menuChosen(const QString& item);
@@ -166,6 +182,8 @@ private:
     bool mClosing = false;
     bool mRestart = false;
     ConnectState mShownState = ConnectState::Disconnected;
+    CurveScene mCurveScene;
+    bool mCurveDragsFrequency = false;
 };
 
 }  // namespace norvane::ui

@@ -1,7 +1,8 @@
-// The band columns of the equalizer. The layout gives each band a column wide enough for its
-// texts at the normal size, in a row that scrolls; on a screen with room for all bands (a
-// large display scale) the columns share the row's width instead, touching like the cells of
-// a table, with their texts at the largest size that still fits every value.
+// The band columns of the equalizer (point, frequency, Q, gain and the gain slider). The layout
+// gives each band a column wide enough for its texts at the normal size, in a row that scrolls;
+// on a screen with room for all bands (a large display scale) the columns share the row's width
+// instead, touching like the cells of a table, with their texts at the largest size that still
+// fits every value.
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QLayout>
@@ -81,6 +82,8 @@ void CMainWnd::layoutBands() {
                 edit->setStyleSheet(cellStyle(px));
             }
         }
+        if (QWidget* slider = control("eq_slider_%d", b))
+            slider->setGeometry(0, slider->y(), column, slider->height());
         if (QWidget* enable = control("pt_enable_%d", b)) {
             enable->setGeometry(2, enable->y(), column - 2, enable->height());
             enable->setStyleSheet(QStringLiteral("font-size: %1px; spacing: 2px;").arg(px));

@@ -29,9 +29,11 @@ QStringList CMainWnd::focusRing() const {
 
 void CMainWnd::moveFocus(const Notification& n) {
     const int bands = focusBands();
+    // An edit that is hidden or disabled (the frequency and Q rows in graphic mode) takes no
+    // focus: the ring passes over it.
     auto shown = [this](const QString& name) {
         QWidget* w = findControl(name);
-        return w && w->isVisibleTo(this);
+        return w && w->isVisibleTo(this) && w->isEnabled();
     };
     QString target;
     if (n.is(notify::kReturn)) {
@@ -43,14 +45,17 @@ void CMainWnd::moveFocus(const Notification& n) {
         else if (n.nameStartsWith("eq_q_"))
             target = QStringLiteral("eq_gain_%1").arg(band);
         else if (n.nameStartsWith("eq_gain_"))
-            target = QStringLiteral("eq_freq_%1").arg((band + 1) % bands);
+            target = QStringLiteral("eq_%1_%2")
+                         .arg(shown(QStringLiteral("eq_freq_0")) ? QLatin1String("freq")
+                                                                 : QLatin1String("gain"))
+                         .arg((band + 1) % bands);
     } else {
         const QStringList ring = focusRing();
         const qsizetype at = ring.indexOf(n.name);
         if (at < 0) return;
         const bool right = n.is(notify::kValueChangedRight);
         const QString lastQ = QStringLiteral("eq_q_%1").arg(bands - 1);
-        // In the graphic equalizer the frequency and Q rows are hidden: the ring skips them.
+        // In the graphic equalizer the frequency and Q rows take no focus: the ring skips them.
         if (right && n.name == QLatin1String("edit_main_volume"))
             target = shown(QStringLiteral("eq_freq_0")) ? QStringLiteral("eq_freq_0")
                                                         : QStringLiteral("eq_gain_0");

@@ -10,27 +10,10 @@
 #include "app/TextCatalog.h"
 #include "ui/AboutWnd.h"
 #include "ui/MainWnd.h"
+#include "ui/SenderValues.h"
 #include "ui/toolkit/PopupMenu.h"
 
 namespace norvane::ui {
-namespace {
-
-bool checkedOf(const Notification& n) {
-    auto* b = qobject_cast<QAbstractButton*>(n.sender.data());
-    return b && b->isChecked();
-}
-
-int sliderOf(const Notification& n) {
-    auto* s = qobject_cast<QAbstractSlider*>(n.sender.data());
-    return s ? s->value() : 0;
-}
-
-std::string editOf(const Notification& n) {
-    auto* e = qobject_cast<QLineEdit*>(n.sender.data());
-    return e ? e->text().toStdString() : std::string();
-}
-
-}  // namespace
 
 // One row per kind of control: the notification type, the control-name prefix (or the whole
 // name), and what the notification does. The first matching row handles a notification; the
@@ -147,8 +130,9 @@ std::vector<CMainWnd::Route> CMainWnd::editRoutes() {
 const std::vector<CMainWnd::Route>& CMainWnd::routes() {
     static const std::vector<Route> table = [] {
         std::vector<Route> all = buttonRoutes();
-        const std::vector<Route> edits = editRoutes();
-        all.insert(all.end(), edits.begin(), edits.end());
+        // The equalizer's rows come before the edits' rows that take any name.
+        for (const std::vector<Route>& more : {equalizerRoutes(), editRoutes()})
+            all.insert(all.end(), more.begin(), more.end());
         return all;
     }();
     return table;

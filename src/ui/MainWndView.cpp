@@ -149,12 +149,6 @@ void CMainWnd::closeChildWindows(bool upgradeWindowToo) {
     (void)upgradeWindowToo;
 }
 
-// The response curves are drawn by the curve control of the equalizer editor; the chart is a
-// still grid until it exists.
-void CMainWnd::updateEqualizer(int selectedBand) {
-    (void)selectedBand;
-}
-
 void CMainWnd::settingNotTaken(const std::string& setting) {
     QWidget* hint = control("connection_hint");
     if (!hint) return;
@@ -207,12 +201,7 @@ void CMainWnd::showChannelSelection(const std::array<bool, 6>& selected,
 }
 
 void CMainWnd::channelSelected(int ch) {
-    if (!validChannel(ch)) return;
-    const TuningModel& live = mManager.live();
-    showBands(live, ch);
-    for (int c = 0; c < kOutputChannels; ++c)
-        check(control("ch_show_%d", c), live.showChEqualizer[static_cast<size_t>(c)] != 0);
-    showEqualizerTitle();
+    if (validChannel(ch)) showEqualizerTitle();
 }
 
 void CMainWnd::showRoleButton(int ch, const std::string& text) {

@@ -30,17 +30,34 @@ TEST_F(Equalizer, ChoosingAnOutputShowsItsControlsAndAFreshCurve) {
     EXPECT_NEAR(curvePeak(3), 6.0f, 0.5f);
 }
 
-TEST_F(Equalizer, BandReportsRefreshTheEditorOfTheirOutputOnly) {
+TEST_F(Equalizer, DeviceReportsRefreshTheEditorOfTheirOutputOnly) {
     manager->SetCurChannelChange(1);
-    view.selectedChannels.clear();
-    // The amplifier reports a band of output 1, then of output 4, with the next answer.
+    // The amplifier reports band 3 of output 2 at 40 Hz +3 dB and of output 5 at +4 dB.
     for (uint8_t ch : {1, 4}) {
+        const auto whole = static_cast<uint8_t>(ch == 1 ? 21 : 22);
         amp->sendWithNextAnswer(
-            {CMD_DSP, dsp::EQ, OP_UPDATE, {0, 0, ch, 2, 2, 0x00, 0x28, 2, 0, 21, 0}});
+            {CMD_DSP, dsp::EQ, OP_UPDATE, {0, 0, ch, 2, 2, 0x00, 0x28, 2, 0, whole, 0}});
     }
     runJob([&] { manager->link().Get_Main_Volume(); });
-    EXPECT_EQ(view.selectedChannels, std::vector<int>{1});
-    EXPECT_FLOAT_EQ(m().eqArray(4)[2].eqGain, 3.0f);  // the record takes it all the same
+    EXPECT_EQ(view.bandRows[2].freqText, "40");
+    EXPECT_EQ(view.bandRows[2].gainText, "3.0");
+    EXPECT_TRUE(view.bandRows[2].pointOn);
+    EXPECT_FLOAT_EQ(m().eqArray(4)[2].eqGain, 4.0f);  // the record takes it all the same
+    EXPECT_NEAR(curvePeak(1), 3.0f, 0.5f);            // connected: the curve follows at once
+
+    // The equalizer of output 2 reported bypassed: its rows show 0 dB, the button "restore".
+    amp->sendWithNextAnswer({CMD_DSP, dsp::PEQ_BYPASS, OP_UPDATE, {0, 0, 1, 1, 1}});
+    runJob([&] { manager->link().Get_Main_Volume(); });
+    EXPECT_EQ(view.bandRows[2].gainText, "0.0");
+    EXPECT_FALSE(view.bandRows[2].pointOn);
+    EXPECT_TRUE(view.bypassShown);
+
+    // A crossover report of output 2 shows in its crossover controls.
+    amp->sendWithNextAnswer(
+        {CMD_DSP, dsp::FILTER, OP_UPDATE, {0, 0, 1, 1, 2, 0x01, 0xF4, 4, 1, 0x13, 0x88, 2}});
+    runJob([&] { manager->link().Get_Main_Volume(); });
+    EXPECT_EQ(view.crossover[0], (CrossoverShown{2, 4, "500Hz", true}));
+    EXPECT_EQ(view.crossover[1], (CrossoverShown{1, 2, "5000Hz", false}));
 }
 
 TEST_F(Equalizer, ReadBackRecomputesEveryCurve) {

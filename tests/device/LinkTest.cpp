@@ -157,6 +157,27 @@ TEST_F(Link, ANewerValueReplacesTheSameSettingStillWaiting) {
     EXPECT_EQ(amp->state().scenes[0].ch[2].mute, 1);
 }
 
+// A newer value never overtakes an action queued after the older one: a band set again after
+// an equalizer reset keeps its new value on the amplifier.
+TEST_F(Link, ANewerValueNeverOvertakesAnActionQueuedAfterTheOlder) {
+    amp->setLatency(20ms);
+    link->EnableQueue();
+    const uint8_t channel0[] = {0};
+    const float attenuation = 3.0f;
+    link->Trim_Ctrl(0, 0, 1, 1, &attenuation, false);
+    std::this_thread::sleep_for(5ms);                    // the trim is on its way
+    link->EQ_Ctrl(0, 0, 0, 5, 1000, 2.0f, 3.0f, false);  // waits
+    link->PEQ_Reset_Ctrl(0, 0, 1, channel0, false);
+    link->EQ_Ctrl(0, 0, 0, 5, 1000, 2.0f, 4.0f, false);
+    link->EQ_Ctrl(0, 0, 0, 5, 1000, 2.0f, 5.0f, false);  // replaces the 4 dB after the reset
+    ASSERT_TRUE(link->WaitQueueIdle(5000));
+    std::vector<int> order;  // gain + 18 of each band command, 0 for the reset, 1 the trim
+    for (const emu::ReceivedCommand& c : amp->received())
+        order.push_back(c.sub == dsp::EQ ? c.payload[8] : c.sub == dsp::TRIM ? 1 : 0);
+    EXPECT_EQ(order, (std::vector<int>{1, 21, 0, 23}));
+    EXPECT_EQ(amp->state().scenes[0].ch[0].eq[5].gainWhole, 23);
+}
+
 TEST_F(Link, StoppingTheWorkerFreesQueuedCommandsUnsent) {
     amp->setLatency(100ms);
     link->EnableQueue();

@@ -80,7 +80,17 @@ public:
     void setSynchronizeEnabled(bool enabled) override { synchronizeEnabled = enabled; }
     void showMainMute(bool muted) override { mainMuted = muted; }
     void channelSelected(int ch) override { selectedChannels.push_back(ch); }
-    void updateEqualizer(int band) override { redraws.push_back(band); }
+    void showBandRow(int b, const BandRow& row) override { bandRows[static_cast<size_t>(b)] = row; }
+    void showCrossover(Filter f, const CrossoverShown& shown) override {
+        crossover[f == Filter::HighPass ? 0 : 1] = shown;
+    }
+    void showBypassButton(bool bypassed) override { bypassShown = bypassed; }
+    void showEqMode(bool parametric) override { parametricShown = parametric; }
+    void showCurve(const CurveScene& scene) override {
+        redraws.push_back(scene.selectedBand);
+        curve = scene;
+    }
+    GainRange bandGainRange() const override { return {}; }
 
     std::vector<ConnectState> states;
     std::vector<std::string> messages;
@@ -110,6 +120,10 @@ public:
     std::vector<int> speakerIcons;
     bool synchronizeEnabled = true, mainMuted = false;
     std::vector<int> selectedChannels, redraws;
+    std::array<BandRow, 31> bandRows{};
+    std::array<CrossoverShown, 2> crossover{};  // high-pass, low-pass
+    bool bypassShown = false, parametricShown = false;
+    CurveScene curve;
 };
 
 class ControllerTest : public ::testing::Test {

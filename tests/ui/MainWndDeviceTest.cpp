@@ -380,11 +380,32 @@ TEST_F(MainWndDevice, LanguageSwitchStoresAndShowsEveryTextAgain) {
 // Left and Right move along the ring of edits, Enter down a band column.
 TEST_F(MainWndDevice, FocusRingOfEdits) {
     const int last = CMainWnd::kEqBands - 1;
-    const struct {
+    struct Move {
         QString from;
         Qt::Key key;
         QString to;
-    } moves[] = {
+    };
+    auto check = [&](const std::vector<Move>& moves) {
+        for (const Move& m : moves) {
+            QWidget* from = ctl(m.from);
+            from->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }, 2000))
+                << m.from.toStdString();
+            QTest::keyClick(from, m.key);
+            EXPECT_EQ(
+                QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                m.to)
+                << m.from.toStdString() << " key " << m.key;
+        }
+    };
+    auto switchMode = [&] {
+        return noticeAfter([&] {
+            QTest::mouseClick(ctl<QAbstractButton>(QStringLiteral("btn_arg_eq")), Qt::LeftButton);
+        });
+    };
+    // The frequency and Q rows take input in parametric mode only.
+    EXPECT_EQ(switchMode(), resolveText(QStringLiteral("${peq_mode_tips}")));
+    check({
         {QStringLiteral("edit_ch_delay_5"), Qt::Key_Right, QStringLiteral("hp_freq")},
         {QStringLiteral("hp_freq"), Qt::Key_Left, QStringLiteral("edit_ch_delay_5")},
         {QStringLiteral("edit_main_volume"), Qt::Key_Right, QStringLiteral("eq_freq_0")},
@@ -396,28 +417,16 @@ TEST_F(MainWndDevice, FocusRingOfEdits) {
         {QStringLiteral("eq_q_3"), Qt::Key_Return, QStringLiteral("eq_gain_3")},
         {QStringLiteral("eq_gain_3"), Qt::Key_Return, QStringLiteral("eq_freq_4")},
         {QStringLiteral("eq_gain_%1").arg(last), Qt::Key_Return, QStringLiteral("eq_freq_0")},
-    };
-    for (const auto& m : moves) {
-        QWidget* from = ctl(m.from);
-        from->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }, 2000))
-            << m.from.toStdString();
-        QTest::keyClick(from, m.key);
-        EXPECT_EQ(
-            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-            m.to)
-            << m.from.toStdString() << " key " << m.key;
-    }
-    // With the frequency and Q rows hidden (graphic equalizer) the ring jumps over them.
-    for (int b = 0; b <= last; ++b) {
-        ctl(QStringLiteral("eq_freq_%1").arg(b))->hide();
-        ctl(QStringLiteral("eq_q_%1").arg(b))->hide();
-    }
-    ctl(QStringLiteral("edit_main_volume"))->setFocus();
-    QTest::keyClick(ctl(QStringLiteral("edit_main_volume")), Qt::Key_Right);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("eq_gain_0"));
-    QTest::keyClick(ctl(QStringLiteral("eq_gain_0")), Qt::Key_Left);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("edit_main_volume"));
+    });
+    // In graphic mode the ring jumps over the frequency and Q rows, and Enter goes from gain to
+    // gain.
+    EXPECT_EQ(switchMode(), resolveText(QStringLiteral("${geq_mode_tips}")));
+    EXPECT_FALSE(ctl(QStringLiteral("eq_freq_0"))->isEnabled());
+    check({
+        {QStringLiteral("eq_gain_3"), Qt::Key_Return, QStringLiteral("eq_gain_4")},
+        {QStringLiteral("edit_main_volume"), Qt::Key_Right, QStringLiteral("eq_gain_0")},
+        {QStringLiteral("eq_gain_0"), Qt::Key_Left, QStringLiteral("edit_main_volume")},
+    });
 }
 
 TEST_F(MainWndDevice, DisplayChangeDisconnectsClosesAndAsksForARestart) {

@@ -12,6 +12,7 @@
 
 #include "UiTestSupport.h"
 #include "app/TempDir.h"
+#include "device/protocol/Protocol.h"
 #include "emu/VirtualAmplifier.h"
 #include "ui/MainWnd.h"
 
@@ -52,6 +53,13 @@ protected:
         auto got = amp()->received();
         amp()->clearReceived();
         return got;
+    }
+    // The payloads of the settings of one subcommand the amplifier received since the last call.
+    std::vector<std::vector<uint8_t>> payloadsOf(uint8_t sub) {
+        std::vector<std::vector<uint8_t>> out;
+        for (const emu::ReceivedCommand& c : sent())
+            if (c.sub == sub && c.op == proto::OP_SET) out.push_back(c.payload);
+        return out;
     }
     const std::shared_ptr<emu::VirtualAmplifier>& amp() const { return window.amplifier(); }
     // Runs `act` and returns the text of the message dialog it leads to (confirming it), or

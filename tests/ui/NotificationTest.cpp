@@ -40,11 +40,7 @@ protected:
                 out.push_back(s);
         return out;
     }
-    static void wheel(QWidget* w, int angle) {
-        QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, angle),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &e);
-    }
+    static void wheel(QWidget* w, int angle) { test::turnWheel(w, angle); }
     test::RecordingWindow window;
 };
 

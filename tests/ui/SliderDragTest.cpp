@@ -5,8 +5,6 @@
 
 #include <QLineEdit>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <functional>
 
@@ -20,47 +18,12 @@ namespace {
 
 using namespace proto;
 
-// The centre of the slider's handle when it stands at `value`.
-QPoint handleAt(QSlider* s, int value) {
-    QStyleOptionSlider opt;
-    opt.initFrom(s);
-    opt.orientation = s->orientation();
-    opt.minimum = s->minimum();
-    opt.maximum = s->maximum();
-    opt.sliderPosition = value;
-    opt.sliderValue = value;
-    opt.singleStep = s->singleStep();
-    opt.pageStep = s->pageStep();
-    opt.upsideDown = s->invertedAppearance();
-    opt.subControls = QStyle::SC_All;
-    if (s->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
-    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s).center();
-}
-
-// Presses the handle, moves it through `stops` (checking after each move) and releases it at
-// the last stop.
-void drag(QSlider* s, const std::vector<int>& stops, const std::function<void(int)>& afterMove) {
-    QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, handleAt(s, s->value()));
-    for (int stop : stops) {
-        QTest::mouseMove(s, handleAt(s, stop));
-        afterMove(stop);
-    }
-    QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, handleAt(s, stops.back()));
-}
-
 class SliderDrag : public MainWndDevice {
 protected:
     void SetUp() override {
         MainWndDevice::SetUp();
         connectByButton();
         sent();
-    }
-    // The payloads of one subcommand the amplifier received since the last call.
-    std::vector<std::vector<uint8_t>> payloadsOf(uint8_t sub) {
-        std::vector<std::vector<uint8_t>> out;
-        for (const emu::ReceivedCommand& c : sent())
-            if (c.sub == sub && c.op == OP_SET) out.push_back(c.payload);
-        return out;
     }
 };
 
@@ -69,7 +32,7 @@ TEST_F(SliderDrag, MainVolumeFollowsTheHandleAndSendsEachPosition) {
     auto* edit = ctl<QLineEdit>(QStringLiteral("edit_main_volume"));
     const int start = slider->value();
     ASSERT_LT(start, 30);
-    drag(slider, {start + 4, start + 9, 30}, [&](int stop) {
+    test::dragSlider(slider, {start + 4, start + 9, 30}, [&](int stop) {
         EXPECT_EQ(slider->value(), stop);
         EXPECT_EQ(edit->text(), QString::number(stop));
     });
@@ -86,7 +49,7 @@ TEST_F(SliderDrag, ChannelVolumeFollowsTheHandleAndEndsOnTheReleasedValue) {
     auto* slider = ctl<QSlider>(QStringLiteral("slider_ch_volume_2"));
     auto* edit = ctl<QLineEdit>(QStringLiteral("edit_ch_volume_2"));
     ASSERT_EQ(slider->value(), 0);
-    drag(slider, {-100, -250, -300}, [&](int stop) {
+    test::dragSlider(slider, {-100, -250, -300}, [&](int stop) {
         EXPECT_NEAR(slider->value(), stop, 10);
         EXPECT_EQ(edit->text(), QStringLiteral("%1dB").arg(slider->value() / 10));
     });
@@ -111,7 +74,8 @@ TEST_F(SliderDrag, DelaySliderOfTheEditedChannelDragsToItsValue) {
     QTest::mouseClick(edit, Qt::LeftButton);
     auto* slider = ctl<QSlider>(QStringLiteral("slider_ch_delay_4"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isVisible(); }, 2000));
-    drag(slider, {3000, 8000, 12000}, [&](int stop) { EXPECT_NEAR(slider->value(), stop, 200); });
+    test::dragSlider(slider, {3000, 8000, 12000},
+                     [&](int stop) { EXPECT_NEAR(slider->value(), stop, 200); });
     const int final = slider->value();
     EXPECT_NEAR(final, 12000, 200);
     EXPECT_EQ(edit->text(), QStringLiteral("%1 ms").arg(final / 1000.0, 0, 'f', 3));

@@ -6,8 +6,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -100,6 +104,43 @@ inline void whenModal(const QString& caption, std::function<void(SkinWindow*)> a
     });
     timer->start(ms);
     return timer;
+}
+
+// The centre of a slider's handle when it stands at `value`.
+inline QPoint sliderHandleAt(QSlider* s, int value) {
+    QStyleOptionSlider opt;
+    opt.initFrom(s);
+    opt.orientation = s->orientation();
+    opt.minimum = s->minimum();
+    opt.maximum = s->maximum();
+    opt.sliderPosition = value;
+    opt.sliderValue = value;
+    opt.singleStep = s->singleStep();
+    opt.pageStep = s->pageStep();
+    opt.upsideDown = s->invertedAppearance();
+    opt.subControls = QStyle::SC_All;
+    if (s->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+    return s->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, s).center();
+}
+
+// Drags a slider's handle with the mouse as a person does: presses the handle, moves it through
+// `stops` (calling `afterMove` after each) and releases it at the last stop.
+inline void dragSlider(QSlider* s, const std::vector<int>& stops,
+                       const std::function<void(int)>& afterMove = {}) {
+    QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, sliderHandleAt(s, s->value()));
+    for (int stop : stops) {
+        QTest::mouseMove(s, sliderHandleAt(s, stop));
+        if (afterMove) afterMove(stop);
+    }
+    QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, sliderHandleAt(s, stops.back()));
+}
+
+// Turns the mouse wheel over a control by `angle` eighths of a degree (120: one step away
+// from the user).
+inline void turnWheel(QWidget* w, int angle) {
+    QWheelEvent e(QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, angle),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
 }
 
 // Selects a language for a scope, English again afterwards.
