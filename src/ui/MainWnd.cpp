@@ -24,6 +24,7 @@
 #include "model/OutputRole.h"
 #include "ui/MsgWnd.h"
 #include "ui/VersionLabels.h"
+#include "ui/toolkit/CustomControls.h"
 #include "ui/toolkit/DisplayScaler.h"
 #include "ui/toolkit/PopupMenu.h"
 #include "ui/toolkit/SkinText.h"
@@ -80,7 +81,7 @@ QWidget* CMainWnd::control(const char* pattern, int index) const {
 }
 
 bool CMainWnd::create() {
-    if (!buildLayout(QStringLiteral("XML_MAIN"))) {
+    if (!buildLayout(QStringLiteral("XML_MAIN"), createCustomControl)) {
         DebugLogA("main window: layout XML_MAIN is missing\n");
         return false;
     }
@@ -94,6 +95,7 @@ bool CMainWnd::create() {
     if (auto* sources = findControl<QComboBox>(QStringLiteral("btn_input_source")))
         if (auto* view = qobject_cast<QListView*>(sources->view()))
             for (int s : {1, 4, 6, 7, 8}) view->setRowHidden(s, true);
+    createCurveScale();
     // A speaker mark tells which role it stands for.
     for (int role = 1; role <= kSpeakerIcons; ++role)
         if (QWidget* mark = control("speaker_%d", role))

@@ -77,13 +77,6 @@ public:
     bool restartRequested() const { return mRestart; }
 
     EqualizerManager& manager() { return mManager; }
-    // What the response chart is to draw: the last scene the controller sent, and whether a drag
-    // moves frequencies too (parametric mode). The chart control (UIEqualizer) is not part of
-    // the window yet; once it is, showCurve and showEqMode hand these to it
-    // (setCurEqBands, setCurEqHpLp, setCurves, setDragAllDirection) and its drag notifications
-    // ("equalizer_eq", "equalizer_hp", "equalizer_lp") go to EqualizerCallback.
-    const CurveScene& curveScene() const { return mCurveScene; }
-    bool curveDragsFrequency() const { return mCurveDragsFrequency; }
     // The in-process amplifier behind a "virtual" device, else null.
     const std::shared_ptr<emu::VirtualAmplifier>& amplifier() const { return mManager.amplifier(); }
     // Whether a device name is the amplifier's: it holds "HID", "0483" and "5750".
@@ -160,6 +153,10 @@ private:
     static std::vector<Route> buttonRoutes();     // clicks and options
     static std::vector<Route> editRoutes();       // sliders, edits, focus and combo boxes
     static std::vector<Route> equalizerRoutes();  // the equalizer editor (MainWndEqualizer.cpp)
+    static std::vector<Route> curveRoutes();      // the response chart's drags (MainWndCurve.cpp)
+    // The scale beside and under the response chart: made once, placed at every display scale.
+    void createCurveScale();
+    void layoutCurveScale();
     // Band b's three edits committed together.
     void commitBand(int b);
     void openOutputMenu(int ch, QWidget* anchor);
@@ -182,8 +179,6 @@ private:
     bool mClosing = false;
     bool mRestart = false;
     ConnectState mShownState = ConnectState::Disconnected;
-    CurveScene mCurveScene;
-    bool mCurveDragsFrequency = false;
 };
 
 }  // namespace norvane::ui

@@ -53,6 +53,7 @@ int cellFontPx(QLineEdit* edit, int width, int largest) {
 void CMainWnd::scaleApplied(int dpi) {
     (void)dpi;
     layoutBands();
+    layoutCurveScale();
 }
 
 void CMainWnd::layoutBands() {

@@ -148,20 +148,6 @@ void CMainWnd::showBypassButton(bool bypassed) {
             bypassed ? QStringLiteral("${restore_eq}") : QStringLiteral("${bypass_eq}"));
 }
 
-void CMainWnd::showEqMode(bool parametric) {
-    QWidget* button = control("btn_arg_eq");
-    if (auto* b = qobject_cast<QAbstractButton*>(button)) b->setChecked(parametric);
-    setText(button, parametric ? QStringLiteral("${peq_mode}") : QStringLiteral("${geq_mode}"));
-    mCurveDragsFrequency = parametric;
-}
-
-void CMainWnd::showCurve(const CurveScene& scene) {
-    mCurveScene = scene;
-    for (int c = 0; c < kOutputChannels; ++c)
-        if (auto* option = qobject_cast<QAbstractButton*>(control("ch_show_%d", c)))
-            option->setChecked(scene.visible[static_cast<size_t>(c)]);
-}
-
 EqualizerView::GainRange CMainWnd::bandGainRange() const {
     if (auto* slider = qobject_cast<QAbstractSlider*>(control("eq_slider_%d", 0)))
         return {slider->minimum(), slider->maximum()};

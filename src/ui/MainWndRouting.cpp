@@ -131,7 +131,7 @@ const std::vector<CMainWnd::Route>& CMainWnd::routes() {
     static const std::vector<Route> table = [] {
         std::vector<Route> all = buttonRoutes();
         // The equalizer's rows come before the edits' rows that take any name.
-        for (const std::vector<Route>& more : {equalizerRoutes(), editRoutes()})
+        for (const std::vector<Route>& more : {equalizerRoutes(), curveRoutes(), editRoutes()})
             all.insert(all.end(), more.begin(), more.end());
         return all;
     }();
