@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <cmath>
 #include <vector>
@@ -157,6 +158,32 @@ TEST(BezierChain, WholeSegmentsThenLinesToTheLastPoint) {
             EXPECT_EQ(path.currentPosition(), QPointF(static_cast<qreal>(c.points - 1), 0));
         }
     }
+}
+
+TEST(BezierChain, SegmentsOutsideTheKeptAreaAreLeftOutWithoutChangingThePicture) {
+    // A curve that dives far below a 200 x 100 chart (as a steep crossover does) and comes
+    // back, ending with a line.
+    std::vector<Point> pts;
+    for (int i = 0; i <= 60; ++i) {
+        const int x = i * 4 - 20;
+        const int y = (i > 15 && i < 45) ? 50 + (i - 15) * (45 - i) * 200 : 50 + (i % 7);
+        pts.push_back({x, y});
+    }
+    pts.push_back({230, 40});
+    const QRectF keep(-4, -4, 208, 108);
+    const QPainterPath full = bezierChain(pts);
+    const QPainterPath kept = bezierChain(pts, keep);
+    EXPECT_LT(kept.elementCount(), full.elementCount() * 2 / 3);
+    auto draw = [](const QPainterPath& path) {
+        QImage img(200, 100, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 2.0));
+        p.drawPath(path);
+        return img;
+    };
+    EXPECT_EQ(draw(kept), draw(full));
 }
 
 class CurveControl : public test::CustomControlsWindow {

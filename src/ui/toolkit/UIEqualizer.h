@@ -48,8 +48,9 @@ struct ChannelCurveData {
 // A chain of cubic Bézier segments through a point list as control points: the first point,
 // then two control points and an end point per segment. Points left over after the last whole
 // segment (a count that is not 3k + 1) are joined by straight lines, so the chain always ends
-// at the last point. Fewer than two points give an empty path.
-QPainterPath bezierChain(std::span<const curve::Point> points);
+// at the last point. Fewer than two points give an empty path. With `keep` given, segments
+// whose points all lie beyond one edge of it (so nothing of them shows inside) are left out.
+QPainterPath bezierChain(std::span<const curve::Point> points, const QRectF& keep = QRectF());
 
 class UIEqualizer : public ChartWidget, public SkinImageUser {
     Q_OBJECT

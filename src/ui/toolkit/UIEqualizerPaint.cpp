@@ -2,6 +2,7 @@
 // the other channels' curves smoothed, the edited channel's curve, the band labels, the info
 // text and Q handles of the selected band, and the crossover handles.
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/toolkit/SkinText.h"
 #include "ui/toolkit/UIEqualizer.h"
@@ -11,15 +12,43 @@ namespace norvane::ui {
 using curve::Box;
 using curve::Point;
 
-QPainterPath bezierChain(std::span<const Point> points) {
+namespace {
+
+// Whether every point lies beyond the same edge of `keep`: a Bézier segment lies within the
+// hull of its control points, so such a segment (or line) draws nothing inside `keep`.
+bool allBeyond(std::span<const Point> pts, const QRectF& keep) {
+    auto every = [&](auto beyond) { return std::all_of(pts.begin(), pts.end(), beyond); };
+    return every([&](Point q) { return q.x < keep.left(); }) ||
+           every([&](Point q) { return q.x > keep.right(); }) ||
+           every([&](Point q) { return q.y < keep.top(); }) ||
+           every([&](Point q) { return q.y > keep.bottom(); });
+}
+
+}  // namespace
+
+QPainterPath bezierChain(std::span<const Point> points, const QRectF& keep) {
     QPainterPath path;
     if (points.size() < 2) return path;
-    path.moveTo(points[0].x, points[0].y);
-    size_t i = 1;
-    for (; i + 2 < points.size(); i += 3)
-        path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
-                     points[i + 2].y);
-    for (; i < points.size(); ++i) path.lineTo(points[i].x, points[i].y);
+    // Segments that lie wholly outside `keep` are left out (a deep crossover slope reaches
+    // far below the chart, where flattening and stroking it would cost the most); the next
+    // segment drawn starts where it begins.
+    bool moved = false;
+    auto add = [&](size_t first, size_t count) {
+        const std::span<const Point> seg = points.subspan(first, count + 1);
+        if (!keep.isNull() && allBeyond(seg, keep)) {
+            moved = false;
+            return;
+        }
+        if (!moved) path.moveTo(seg[0].x, seg[0].y);
+        moved = true;
+        if (count == 3)
+            path.cubicTo(seg[1].x, seg[1].y, seg[2].x, seg[2].y, seg[3].x, seg[3].y);
+        else
+            path.lineTo(seg[1].x, seg[1].y);
+    };
+    size_t i = 0;
+    for (; i + 3 < points.size(); i += 3) add(i, 3);
+    for (; i + 1 < points.size(); ++i) add(i, 1);
     return path;
 }
 
@@ -101,7 +130,10 @@ UIEqualizer::CurvePath UIEqualizer::curvePath(const Channel& c, bool smoothed,
     // The last point is left out, so that the 386 drawn points of the curve grid make 128
     // whole segments.
     if (!points.empty()) points.pop_back();
-    return {bezierChain(points), pen};
+    // What lies farther outside the control than the pen reaches cannot show.
+    const qreal reach = pen.widthF() + 2.0;
+    const QRectF keep = QRectF(rect()).adjusted(-reach, -reach, reach, reach);
+    return {bezierChain(points, keep), pen};
 }
 
 void UIEqualizer::updateCurvePaths(int percent) {
