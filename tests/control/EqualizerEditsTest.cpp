@@ -236,7 +236,12 @@ TEST_F(EqEdits, CornersStayOnTheirSideOfEachOther) {
     EXPECT_EQ(m().channels[4].crossover.hp.fs(), 1250);
     manager->SetLpFreqUp(false);
     EXPECT_EQ(m().channels[4].crossover.lp.fs(), 1250);
-    EXPECT_EQ(sent().back().payload, (std::vector<uint8_t>{0, 0, 4, 1, 1, 0x04, 0xE2, 2}));
+    // Both corners reach the amplifier (a value still waiting is replaced in its place, so the
+    // order in which the two arrive depends on how fast the link is).
+    sent();
+    const emu::ChannelWire held = amp->state().scenes[0].ch[4];
+    EXPECT_EQ(held.hp.freq, 1250);
+    EXPECT_EQ(held.lp.freq, 1250);
 }
 
 TEST_F(EqEdits, LinkwitzRileyHidesTheOddSlopesAndKeepsTheSlope) {
